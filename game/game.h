@@ -1,0 +1,105 @@
+// game.h -- the board, its rules, the deal, play and history, the painter and the main loop.
+// The game calls gfx and font; they never call back, except nomem.
+#pragma once
+#include <cstdint>
+
+#include "gfx/gfx.h"
+
+// ---- board model (board.cpp) ----
+
+// One tile. Screen position: px = 21 gx + 4 level + 2, py = 24 gy - 4 level + 10,
+// written by doit at every repaint.
+struct tile {
+    uint8_t gx;  // half-tile column; the tile covers gx and gx + 1
+    uint8_t gy;  // half-tile row; the tile covers gy and gy + 1
+    int px;      // screen x of the reference point
+    int py;      // screen y of the reference point
+    int level;   // 0 at the bottom
+    int face;    // 0..33 four times each, 36..43 once each
+    int flags;   // TF_ bits
+};
+
+constexpr int TF_BLOCKED = 0x001;          // covered from above, or shut in left and right
+constexpr int TF_REMOVED = 0x002;          // taken off the board
+constexpr int TF_OPEN_RIGHT_UP = 0x004;    // nothing beside the upper half of the right side
+constexpr int TF_OPEN_RIGHT_DOWN = 0x008;  // nothing beside the lower half of the right side
+constexpr int TF_OPEN_TOP = 0x010;         // nothing against the top edge
+constexpr int TF_OPEN_LEFT = 0x020;        // nothing against the left side
+constexpr int TF_OPEN_BOTTOM = 0x040;      // nothing against the bottom edge
+constexpr int TF_SELECTED = 0x100;         // chosen by the player, shown lightened
+
+constexpr int NUMTILES = 144;
+
+extern tile tiles[NUMTILES];  // named everywhere by index: its place in the layout
+extern int tilecount;         // records filled by the last deal (144)
+
+// Rows {n, gx, gy}: n > 0 a stack of n tiles on levels 0..n-1, n < 0 one tile
+// on level ~n; a lone 0 ends the table.
+extern const int layout[];
+
+int match(int a, int b);       // 1 when the two faces may be removed together
+int bonusmatch(int a, int b);  // 1 when both lie in 36..39 or both in 40..43
+
+extern int solution[NUMTILES];  // tile indices in removal order
+extern int removed;             // leading entries of solution removed by the player; even
+extern int backed;              // pairs undone and redoable, stored after the removed entries
+
+extern const char *const clickonatile;        // "Click on a tile"
+extern const char *const clickonanothertile;  // "Click on another tile"
+extern const char *msg;                       // the prompt: one of the two above
+
+// ---- free-tile rule (freebits.cpp) ----
+
+// Recomputes TF_BLOCKED and the five open-side bits of all 144 records from
+// the tiles not removed; every other bit stays as it was.
+void setfreebits();
+
+// ---- deal (deal.cpp) ----
+
+// Fills tiles from table and deals faces by simulating a game that clears
+// the board, so every deal can be cleared; leaves that removal order in
+// solution, nothing removed or selected, removed and backed 0.
+void scanlayout(const int *table);
+int intcomp(const void *a, const void *b);  // qsort order of shuffle keys: ascending
+
+// ---- play (play.cpp) ----
+
+// One mouse record from the main loop. On a button press (1024) selects,
+// deselects or pairs the free tile under (x, y); 1 when the board must be
+// repainted, 0 when nothing changed.
+int processmouse(int code, int x, int y);
+
+// ---- tile sets and backgrounds (sets.cpp) ----
+
+extern int tilesetnumber;  // the current tile set; -1 before the first load
+extern int bgsetnumber;    // the current background; -1 before the first F2
+extern gs tilesgs;         // the tile set picture the faces are drawn from
+
+int newtileset();  // loads the next "data/tiles%d.pcx", falling back to 0; 0 or the loader's code
+void newbgset();   // lays the next "data/bg%d.pcx" over the screen into back buffer 0, falling back to 0
+
+// ---- shadow plane (shadow.cpp) ----
+
+// One bit per screen pixel marking the pixels in a cast shadow; allocated at
+// start-up, (vxsize + 7) / 8 bytes a row.
+extern uint8_t *shadowplane;
+
+void clearshadowplane();
+void shadowdot(int x, int y, int on);  // sets (on != 0) or clears one bit; outside the screen, nothing
+void shadowrect(int x, int y, int w, int h, int on);  // the same over a clipped rectangle
+void shadowsolidrect(int x, int y, int w, int h, int rgb);  // solidrect in 0xRRGGBB, then clears its bits
+
+// ---- painter (paint.cpp) ----
+
+// Repaints the whole board into the screen: background, prompt, tiles level
+// by level with edges, faces and shadows, the selection lightened. Sets px
+// and py of every record. Does not present.
+void doit();
+
+// ---- start-up and main loop (mainloop.cpp) ----
+
+void randomize();  // seeds rand from the time of day
+void startup();    // brings the layers up and deals the first game; exits on fatal failures
+// One pass of the main loop: sleep 1 ms, act on every queued code, repaint
+// if needed, then at most one undo or redo step. 0 once exitflag was found set.
+int mainpass();

@@ -1,0 +1,100 @@
+// gfx.h -- the screen, drawing, back buffers, picture loading and input codes.
+// Only gfx/*.cpp include SDL.h; everyone else sees screen pixels as uint16_t.
+// This layer never calls the game, except nomem when an allocation fails.
+#pragma once
+#include <cstdint>
+
+struct SDL_Surface;
+
+// The game's fatal exit (defined in game/): prints "No memory: %d\n" with the
+// place number on standard output and ends the process with status 1.
+// Places used here: 1 the PCX read buffer, 5 the pixel tables, 25 a back buffer.
+[[noreturn]] void nomem(int place);
+
+// ---- display (display.cpp) ----
+
+extern SDL_Surface *thescreen;  // the window's software surface; owned by SDL
+extern int vxsize, vysize;      // screen size in pixels, set once by opendisplay
+extern int stride;              // bytes from one row to the next; may be more than 2 * vxsize
+extern uint16_t *videomem;      // pixel (x, y) is the word at byte y * stride + 2 * x
+extern uint16_t *darker;        // 65536 entries: each pixel value darkened to three quarters
+extern uint16_t *lighter;       // 65536 entries: bright pixels moved halfway to white
+extern uint8_t locked;          // 1 while the screen counts as locked
+
+// First call into gfx. Opens the window, empties the code queue, builds
+// darker and lighter. Ends the process on failure: status 1 when SDL cannot
+// start, status 5 when the video mode cannot be set, nomem(5) without memory.
+void opendisplay(int width, int height);
+void closedisplay();  // SDL_Quit; the game registers it with atexit
+void scrlock();       // locks the screen if SDL insists, once; sets locked
+void scrunlock();     // undoes scrlock; clears locked
+void clear();         // scrlock, then every pixel 0; leaves the lock in force
+void copyup();        // scrunlock, then brings the whole screen to the window
+void delay(int ms);
+uint32_t gticks();    // milliseconds since SDL started
+
+// ---- drawing and back buffers (draw.cpp) ----
+// Rectangles are x, y, w, h in screen pixels, clipped to the screen; colour
+// components count by their low 8 bits. Nothing here locks or presents.
+
+// A picture of one colour index per pixel, its colours already screen pixels.
+struct gs {
+    uint32_t palette[256];  // screen pixel for each colour index (low 16 bits); 0 if the file gave none
+    uint8_t *image;         // xsize * ysize indexes, rows packed; null when the set is empty
+    int xsize;
+    int ysize;
+};
+
+// Copies the w x h block at (sx, sy) of the picture to the screen at (x, y).
+// Only the screen side is clipped: the caller keeps the block inside the picture.
+void gstoback(int x, int y, const gs *set, int sx, int sy, int w, int h);
+void rgbdot(int x, int y, int r, int g, int b);
+void eraserect(int x, int y, int w, int h);  // pixels to 0
+void transformrect(int x, int y, int w, int h, const uint16_t *table);  // p becomes table[p]
+void darkenrect(int x, int y, int w, int h);
+void lightenrect(int x, int y, int w, int h);
+void solidrect(int x, int y, int w, int h, int r, int g, int b);
+uint32_t maprgb(int r, int g, int b);  // SDL_MapRGB on the screen's format; low 16 bits are the pixel
+
+// Eight slots, each a packed copy of the whole screen. Slot 0 holds the
+// board's background. Slots outside 0..7 and unsaved slots are ignored.
+void copytoback(int n);    // nomem(25) if the slot cannot be allocated
+void copyfromback(int n);
+
+// Darkens through darker every screen pixel whose bit is set in the shadow
+// plane: row y starts at byte y * ((vxsize + 7) / 8); bit 0 is the leftmost pixel.
+void applyshadowplane(const uint8_t *plane);
+
+// ---- PCX pictures (pcx.cpp) ----
+
+// Fills set from the PCX file at name. 0 on success; otherwise the failure
+// code, the set left empty and the file closed:
+//   1 cannot open, 2 not a PCX file, 3 not version 5, 4 not run-length coded,
+//   5 neither 8 nor 1 bits per pixel, 6 8 bits with more than one plane,
+//   8 no memory for the picture, 9 a picture geometry the loader refuses.
+// The caller frees what set held before (freegs).
+int readpcx(const char *name, gs *set);
+void freegs(gs *set);  // releases the picture, if any; image becomes null
+void pcxciinit();      // the reader's buffer exists and is empty; nomem(1) if it cannot
+int pcxci();           // next byte of the file being read, or -1 at its end
+
+// ---- input codes (input.cpp) ----
+// Codes below 1024 are keys from sdlinout with Shift, Alt and Ctrl folded in;
+// 1024 button pressed, 1027 released, 1030 moved, each followed by x and y.
+
+extern uint8_t exitflag;  // set by a window close (and by the game on Escape)
+extern int codetake;      // ring index of the oldest queued value, 0..63
+extern int codeput;       // ring index of the next free slot; equal to codetake when empty
+
+// The clock that key repeat reads. SDL_GetTicks in the game; tests may point
+// it at a clock of their own.
+extern uint32_t (*inputclock)();
+
+void scaninput();       // every pending event into the queue, then at most one key repeat
+int nextcode();         // oldest queued value, or -1 when the queue is empty
+void addcode(int code); // queues one value, dropped when the queue is full
+// codes[0] is the key's code with its modifiers, codes[1] its base code;
+// both -1 when the key is not in the table.
+void mapkey(int sym, int mod, int *codes);
+void markkey(int sym, int mod, int down);  // one key press (down != 0) or release
+int checkdown(int basecode);               // 1 while that key is held

@@ -1,0 +1,188 @@
+// input.cpp -- SDL events turned into one queue of input codes: the key
+// table, the modifier rules, the held-key list and the key repeat.
+#include "SDL.h"
+#include "gfx/gfx.h"
+
+// {SDL key symbol, code, code with Shift}. A US keyboard's characters, the
+// function keys at 384, the cursor block at 400 and the modifiers at 408.
+static const int sdlinout[] = {
+    SDLK_0, '0', ')',  SDLK_1, '1', '!',  SDLK_2, '2', '@',  SDLK_3, '3', '#',
+    SDLK_4, '4', '$',  SDLK_5, '5', '%',  SDLK_6, '6', '^',  SDLK_7, '7', '&',
+    SDLK_8, '8', '*',  SDLK_9, '9', '(',
+    SDLK_a, 'a', 'A',  SDLK_b, 'b', 'B',  SDLK_c, 'c', 'C',  SDLK_d, 'd', 'D',
+    SDLK_e, 'e', 'E',  SDLK_f, 'f', 'F',  SDLK_g, 'g', 'G',  SDLK_h, 'h', 'H',
+    SDLK_i, 'i', 'I',  SDLK_j, 'j', 'J',  SDLK_k, 'k', 'K',  SDLK_l, 'l', 'L',
+    SDLK_m, 'm', 'M',  SDLK_n, 'n', 'N',  SDLK_o, 'o', 'O',  SDLK_p, 'p', 'P',
+    SDLK_q, 'q', 'Q',  SDLK_r, 'r', 'R',  SDLK_s, 's', 'S',  SDLK_t, 't', 'T',
+    SDLK_u, 'u', 'U',  SDLK_v, 'v', 'V',  SDLK_w, 'w', 'W',  SDLK_x, 'x', 'X',
+    SDLK_y, 'y', 'Y',  SDLK_z, 'z', 'Z',
+    SDLK_MINUS, '-', '_',
+    SDLK_EQUALS, '=', '+',
+    SDLK_LEFTBRACKET, '[', '{',
+    SDLK_RIGHTBRACKET, ']', '}',
+    SDLK_SEMICOLON, ';', ':',
+    SDLK_QUOTE, '\'', '"',
+    SDLK_BACKSLASH, '\\', '|',
+    SDLK_SLASH, '/', '?',
+    SDLK_PERIOD, '.', '>',
+    SDLK_COMMA, ',', '<',
+    SDLK_BACKQUOTE, '`', '~',
+    SDLK_BACKSPACE, 8, 8,
+    SDLK_TAB, 9, 9,
+    SDLK_DELETE, 127, 127,
+    SDLK_RETURN, 13, 13,
+    SDLK_F1, 384, 384,  SDLK_F2, 385, 385,  SDLK_F3, 386, 386,  SDLK_F4, 387, 387,
+    SDLK_F5, 388, 388,  SDLK_F6, 389, 389,  SDLK_F7, 390, 390,  SDLK_F8, 391, 391,
+    SDLK_F9, 392, 392,  SDLK_F10, 393, 393,
+    SDLK_ESCAPE, 27, 27,
+    SDLK_LEFT, 400, 400,
+    SDLK_RIGHT, 401, 401,
+    SDLK_UP, 402, 402,
+    SDLK_DOWN, 403, 403,
+    SDLK_PAGEUP, 404, 468,
+    SDLK_PAGEDOWN, 405, 469,
+    SDLK_SPACE, 32, 32,
+    SDLK_HOME, 406, 406,
+    SDLK_END, 407, 407,
+    SDLK_LALT, 408, 408,
+    SDLK_RALT, 409, 409,
+    SDLK_LCTRL, 410, 410,
+    SDLK_RCTRL, 411, 411,
+    SDLK_LSHIFT, 412, 412,
+    SDLK_RSHIFT, 413, 413,
+    0xFFFFFF};  // end marker, where the next row's symbol would stand
+static_assert(sizeof sdlinout / sizeof sdlinout[0] == 77 * 3 + 1, "77 rows and the end marker");
+
+constexpr int QUEUESIZE = 64;  // holds at most 63 values: full is one short of empty
+constexpr int MAXDOWN = 32;
+constexpr int REPEATFIRST = 250;
+constexpr int REPEATNEXT = 33;
+
+uint8_t exitflag;
+int codetake, codeput;
+uint32_t (*inputclock)() = SDL_GetTicks;
+
+static int codelist[QUEUESIZE];
+static int lastcode;
+static uint8_t stilldown;
+static int downtime;
+static int downcodes[MAXDOWN];
+static int numdown;
+
+void addcode(int code) {
+    int n = (codeput + 1) % QUEUESIZE;
+    if (n == codetake) return;
+    codelist[codeput] = code;
+    codeput = n;
+}
+
+int nextcode() {
+    if (codetake == codeput) return -1;
+    int v = codelist[codetake];
+    codetake = (codetake + 1) % QUEUESIZE;
+    return v;
+}
+
+static int queuefree() { return (codetake - codeput - 1 + QUEUESIZE) % QUEUESIZE; }
+
+// A mouse record goes in whole or not at all, so the reader can always take
+// the two coordinates that follow a mouse code.
+static void addmouse(int code, int x, int y) {
+    if (queuefree() < 3) return;
+    addcode(code);
+    addcode(x);
+    addcode(y);
+}
+
+// Some SDL builds report a modifier key's own bit while it is pressed or
+// released, others do not. Leaving that bit out makes a lone modifier give
+// its own code everywhere: Right Ctrl alone must not read as Ctrl+K = Escape.
+static int ownmodifier(int sym) {
+    switch (sym) {
+    case SDLK_LSHIFT: return KMOD_LSHIFT;
+    case SDLK_RSHIFT: return KMOD_RSHIFT;
+    case SDLK_LCTRL: return KMOD_LCTRL;
+    case SDLK_RCTRL: return KMOD_RCTRL;
+    case SDLK_LALT: return KMOD_LALT;
+    case SDLK_RALT: return KMOD_RALT;
+    default: return 0;
+    }
+}
+
+void mapkey(int sym, int mod, int *codes) {
+    const int *row = sdlinout;
+    while (*row != 0xFFFFFF && *row != sym) row += 3;
+    if (*row == 0xFFFFFF) {
+        codes[0] = codes[1] = -1;
+        return;
+    }
+    mod &= ~ownmodifier(sym);
+    int code = (mod & (KMOD_LSHIFT | KMOD_RSHIFT)) ? row[2] : row[1];
+    if (mod & (KMOD_LALT | KMOD_RALT)) code |= 512;
+    if (mod & (KMOD_LCTRL | KMOD_RCTRL)) code &= 31;
+    codes[0] = code;
+    codes[1] = row[1];
+}
+
+void markkey(int sym, int mod, int down) {
+    int codes[2];
+    mapkey(sym, mod, codes);
+    if (codes[1] < 0) return;
+    if (down) {
+        addcode(codes[0]);
+        lastcode = codes[0];
+        stilldown = 1;
+        downtime = static_cast<int>(inputclock()) + REPEATFIRST;
+        if (checkdown(codes[1]) || numdown == MAXDOWN) return;
+        downcodes[numdown++] = codes[1];
+    } else {
+        for (int i = 0; i < numdown; i++) {
+            if (downcodes[i] == codes[1]) {
+                downcodes[i] = downcodes[--numdown];
+                break;
+            }
+        }
+    }
+}
+
+int checkdown(int basecode) {
+    for (int i = 0; i < numdown; i++)
+        if (downcodes[i] == basecode) return 1;
+    return 0;
+}
+
+void scaninput() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_KEYDOWN:
+            markkey(event.key.keysym.sym, event.key.keysym.mod, 1);
+            break;
+        case SDL_KEYUP:
+            markkey(event.key.keysym.sym, event.key.keysym.mod, 0);
+            // Any release ends the repeat, even of a key outside the table.
+            stilldown = 0;
+            break;
+        case SDL_MOUSEMOTION:
+            addmouse(1030, event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            addmouse(1024, event.button.x, event.button.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            addmouse(1027, event.button.x, event.button.y);
+            break;
+        case SDL_QUIT:
+            exitflag = 1;
+            break;
+        default:
+            break;
+        }
+    }
+    // At most one repeat a call; each is due 33 ms after the previous due
+    // time, so a stalled loop catches up one repeat per call.
+    if (stilldown && static_cast<int>(inputclock()) > downtime) {
+        downtime += REPEATNEXT;
+        addcode(lastcode);
+    }
+}

@@ -1,0 +1,16 @@
+// screen.h -- test fixtures for the screen: the dummy display opened once per
+// process, and pixels read back as colours.
+#pragma once
+#include <cstdint>
+
+#include "gfx/gfx.h"
+
+struct rgb {
+    int r, g, b;
+    bool operator==(const rgb &) const = default;
+};
+
+void openscreen();                  // opendisplay(640, 400) on the dummy driver, once per process
+uint16_t &pixelat(int x, int y);    // the screen word at (x, y), honouring stride
+uint16_t pixelof(int r, int g, int b);  // the screen pixel for a colour
+rgb colourof(uint16_t pixel);       // what SDL_GetRGB reads back from a pixel
