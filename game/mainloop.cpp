@@ -1,0 +1,129 @@
+// mainloop.cpp -- start-up in its fixed order, and one pass of the main loop:
+// the input codes turned into game actions, the repaint, the undo and redo steps.
+#include <sys/time.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "font/font.h"
+#include "game/game.h"
+
+// Input codes the game acts on.
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_ESCAPE = 27;
+constexpr int KEY_F1 = 384;
+constexpr int KEY_F2 = 385;
+constexpr int KEY_LEFT = 400;
+constexpr int KEY_RIGHT = 401;
+constexpr int MOUSEBIT = 0x400;  // a mouse code: x and y follow
+
+static uint8_t redrawnext;  // the next pass repaints; set for the first pass
+
+void randomize() {
+    timeval tv;
+    gettimeofday(&tv, nullptr);
+    srand(static_cast<unsigned>(tv.tv_sec + tv.tv_usec));
+}
+
+void startup() {
+    tilesetnumber = -1;
+    bgsetnumber = -1;
+    randomize();
+    opendisplay(640, 400);
+    atexit(closedisplay);
+    initfont();
+    tilesgs.image = nullptr;
+    int r = newtileset();
+    if (r != 0) {
+        printf("Failed to load a tile set, code %d\n", r);
+        exit(2);
+    }
+    shadowplane = static_cast<uint8_t *>(malloc(static_cast<size_t>(((vxsize + 7) * vysize) >> 3)));
+    if (!shadowplane) nomem(20);
+    solidrect(0, 0, vxsize, vysize, 60, 84, 12);
+    msg = clickonatile;
+    copytoback(0);
+    scanlayout(layout);
+    redrawnext = 1;
+}
+
+// The pair removed last comes back; it stays in solution for a redo.
+static int undo() {
+    if (removed == 0) return 0;
+    tiles[solution[removed - 1]].flags &= ~TF_REMOVED;
+    tiles[solution[removed - 2]].flags &= ~TF_REMOVED;
+    removed -= 2;
+    backed++;
+    return 1;
+}
+
+// The pair undone last is removed again; if the player had selected one of
+// its tiles meanwhile, the selection goes with it.
+static int redo() {
+    if (backed == 0) return 0;
+    for (int k = 0; k < 2; k++) {
+        tile &t = tiles[solution[removed + k]];
+        if (t.flags & TF_SELECTED) msg = clickonatile;
+        t.flags = (t.flags | TF_REMOVED) & ~TF_SELECTED;
+    }
+    removed += 2;
+    backed--;
+    return 1;
+}
+
+int mainpass() {
+    uint8_t redraw = redrawnext;
+    redrawnext = 0;
+    if (exitflag) return 0;
+    delay(1);
+    // Only the last history request of a pass counts.
+    int histstep = 0;
+    for (;;) {
+        scaninput();
+        int code = nextcode();
+        if (code < 0) break;
+        if (code & MOUSEBIT) {
+            // Mouse records are queued whole, so both coordinates are there.
+            int x = nextcode();
+            int y = nextcode();
+            redraw |= static_cast<uint8_t>(processmouse(code, x, y));
+            continue;
+        }
+        switch (code) {
+        case KEY_ENTER:
+            scanlayout(layout);
+            msg = clickonatile;
+            redraw = 1;
+            break;
+        case KEY_ESCAPE:
+            exitflag = 1;  // the rest of the queue is still handled
+            break;
+        case KEY_F1:
+            newtileset();
+            redraw = 1;
+            break;
+        case KEY_F2:
+            newbgset();
+            redraw = 1;
+            break;
+        case KEY_LEFT:
+            histstep = 1;
+            break;
+        case KEY_RIGHT:
+            histstep = -1;
+            break;
+        default:
+            break;
+        }
+    }
+    if (redraw) {
+        doit();
+        copyup();
+    }
+    // Painted in the next pass, after its sleep and drain.
+    if (histstep == 1)
+        redrawnext = static_cast<uint8_t>(undo());
+    else if (histstep == -1)
+        redrawnext = static_cast<uint8_t>(redo());
+    return 1;
+}

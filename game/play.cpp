@@ -1,0 +1,60 @@
+// play.cpp -- clicks on the board: selecting, deselecting and removing
+// matching pairs into the move history; the prompt follows the selection.
+#include "game/game.h"
+
+static bool isfree(const tile &t) { return !(t.flags & (TF_BLOCKED | TF_REMOVED)); }
+
+// The free tile whose 40 x 46 box holds the point, the highest one where
+// boxes overlap, the first in table order on equal levels; -1 for none.
+static int tileat(int x, int y) {
+    int found = -1;
+    for (int i = 0; i < NUMTILES; i++) {
+        const tile &t = tiles[i];
+        if (!isfree(t) || x < t.px || x > t.px + 39 || y < t.py || y > t.py + 45) continue;
+        if (found < 0 || t.level > tiles[found].level) found = i;
+    }
+    return found;
+}
+
+static int clicktile(int x, int y) {
+    // An undo may have put tiles back since the last repaint: judge the
+    // click on the board as it is now, so a covered tile is never taken.
+    setfreebits();
+    int ti = tileat(x, y);
+    if (ti < 0) return 0;
+    tile &t = tiles[ti];
+    t.flags ^= TF_SELECTED;
+    if (!(t.flags & TF_SELECTED)) {
+        msg = clickonatile;
+        return 1;
+    }
+    int si = -1;
+    for (int i = 0; i < NUMTILES && si < 0; i++)
+        if (i != ti && (tiles[i].flags & TF_SELECTED)) si = i;
+    if (si < 0) {
+        msg = clickonanothertile;
+        return 1;
+    }
+    tile &s = tiles[si];
+    if (!isfree(s)) {
+        // The selected tile was covered by an undo and can no longer be
+        // clicked: the selection moves to the tile just clicked, or the
+        // player could never select anything again.
+        s.flags &= ~TF_SELECTED;
+        return 1;
+    }
+    if (match(s.face, t.face)) {
+        solution[removed] = si;
+        solution[removed + 1] = ti;
+        removed += 2;
+        backed = 0;
+        s.flags = (s.flags | TF_REMOVED) & ~TF_SELECTED;
+        t.flags = (t.flags | TF_REMOVED) & ~TF_SELECTED;
+        msg = clickonatile;
+        return 1;
+    }
+    t.flags &= ~TF_SELECTED;
+    return 1;
+}
+
+int processmouse(int code, int x, int y) { return code == 1024 ? clicktile(x, y) : 0; }
