@@ -1,0 +1,58 @@
+# common.bash -- shared by the whole-program tests: the arguments, a scratch
+# directory, the X server and small checks. Sourced, not run.
+pagoda=$1
+srcdir=$2
+bindir=$3
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Runs the calling script again inside its own X server (24 bits deep, so
+# screenshots read back exactly), unless it already is.
+needx() {
+  if [ -z "${PAGODA_INXVFB:-}" ]; then
+    PAGODA_INXVFB=1 exec xvfb-run -a -s "-screen 0 640x400x24 -nolisten tcp" bash "$0" "$pagoda" "$srcdir" "$bindir"
+  fi
+}
+
+# A game directory whose data/ holds the shipped pictures.
+gamedir() {
+  local dir
+  dir=$(mktemp -d -p "$scratch")
+  ln -s "$srcdir/data" "$dir/data"
+  echo "$dir"
+}
+
+# Waits for the game's window and prints its id.
+gamewindow() {
+  timeout 20 xdotool search --sync --name '^Pagoda$' | head -n 1
+}
+
+# Waits up to 20 s for a process and checks its exit status.
+expectexit() {
+  local pid=$1 want=$2 what=$3 status=0
+  for _ in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    fail "$what: the game did not end"
+    return
+  fi
+  wait "$pid" || status=$?
+  [ "$status" -eq "$want" ] || fail "$what: exit status $status, expected $want"
+}
+
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "all checks passed"
+}
