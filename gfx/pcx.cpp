@@ -1,0 +1,224 @@
+// pcx.cpp -- the PCX loader: the buffered byte reader and readpcx, which
+// turns a version 5 run-length file into a graphics set (8 bits in one plane
+// with the palette at the end, or 1 bit in any number of planes with the
+// header palette), and freegs.
+//
+// Anyone can drop a file into data/, so nothing the file says is trusted:
+// the geometry is checked in the header before anything is allocated, runs
+// are clamped before they are written, and a file that ends early simply
+// reads as 255s.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include "SDL.h"
+#include "gfx/gfx.h"
+
+constexpr int PCXBUFF = 1024;
+
+uint8_t *pcxibuff;
+int pcxihand = -1;
+int pcxileft;
+uint8_t *pcxitake;
+
+// The largest picture we agree to hold: 64 Mi pixels, a 64 MiB block. The
+// header's words allow up to 65536 x 65536, 4 Gi pixels, which no tile set
+// or background comes near (a 1920 x 1080 wallpaper is 2 Mi), and a file
+// claiming that much is almost certainly damaged.
+constexpr uint64_t MAXPIXELS = uint64_t{64} << 20;
+// The longest decoded scan line, all planes together. An 8-bit line is at
+// most 65535 bytes; a 1-bit line of 16 planes at the widest window is 128 Ki.
+// Only a header asking for hundreds of planes at a huge bytes per line gets
+// near this, and there every plane beyond the eighth is ignored anyway.
+constexpr uint64_t MAXLINE = uint64_t{1} << 20;
+// Every decoded byte of every line costs time even after the file has ended,
+// so the whole run of scan lines is capped too: four times the largest
+// picture leaves room for padded lines and a few planes.
+constexpr uint64_t MAXDECODE = 4 * MAXPIXELS;
+
+void pcxciinit() {
+    if (!pcxibuff) {
+        pcxibuff = static_cast<uint8_t *>(malloc(PCXBUFF));
+        if (!pcxibuff) nomem(1);
+    }
+    pcxileft = 0;
+    pcxitake = pcxibuff;
+}
+
+int pcxci() {
+    if (pcxileft == 0) {
+        ssize_t n = read(pcxihand, pcxibuff, PCXBUFF);
+        if (n <= 0) return -1;
+        pcxileft = static_cast<int>(n);
+        pcxitake = pcxibuff;
+    }
+    pcxileft--;
+    return *pcxitake++;
+}
+
+void freegs(gs *set) {
+    if (!set->image) return;
+    free(set->image);
+    set->image = nullptr;
+}
+
+namespace {
+
+// Holds the open picture file and closes it on every way out of readpcx.
+struct pcxfile {
+    explicit pcxfile(const char *name) { pcxihand = open(name, O_RDONLY); }
+    ~pcxfile() {
+        if (pcxihand >= 0) close(pcxihand);
+        pcxihand = -1;
+    }
+    pcxfile(const pcxfile &) = delete;
+    pcxfile &operator=(const pcxfile &) = delete;
+};
+
+// Holds one load's scan-line buffer.
+struct linebuffer {
+    uint8_t *bytes = nullptr;
+    ~linebuffer() { free(bytes); }
+};
+
+// The header byte by byte; a byte the file no longer has reads as 255, so
+// a header cut short still gives definite fields, which the checks below
+// then judge like any others.
+uint8_t headerbyte() {
+    int c = pcxci();
+    return static_cast<uint8_t>(c < 0 ? 255 : c);
+}
+
+int headerword() {
+    int lo = headerbyte();
+    return lo | headerbyte() << 8;
+}
+
+// Decodes one scan line of len bytes into line. Once the file has ended
+// (ended set), every remaining position is 255: an ended file stays ended
+// during a load, so there is no point asking the reader again for each byte.
+void decodeline(uint8_t *line, size_t len, bool &ended) {
+    size_t pos = 0;
+    while (pos < len && !ended) {
+        int c = pcxci();
+        if (c < 0) {
+            ended = true;
+            break;
+        }
+        if (c < 192) {
+            line[pos++] = static_cast<uint8_t>(c);
+            continue;
+        }
+        int v = pcxci();
+        if (v < 0) {
+            ended = true;
+            v = 255;
+        }
+        // A run never reaches past the line: what passes the end is dropped,
+        // not carried into the next row.
+        size_t run = static_cast<size_t>(c & 63);
+        if (run > len - pos) run = len - pos;
+        memset(line + pos, v, run);
+        pos += run;
+    }
+    if (pos < len) memset(line + pos, 255, len - pos);
+}
+
+}  // namespace
+
+int readpcx(const char *name, gs *set) {
+    pcxciinit();
+    memset(set->palette, 0, sizeof set->palette);
+    set->image = nullptr;
+    set->xsize = 0;
+    set->ysize = 0;
+
+    pcxfile file(name);
+    if (pcxihand < 0) return 1;
+
+    if (pcxci() != 10) return 2;
+    if (pcxci() != 5) return 3;
+    if (pcxci() != 1) return 4;
+    int bits = pcxci();
+    if (bits != 8 && bits != 1) return 5;
+    int xmin = headerword();
+    int ymin = headerword();
+    int xmax = headerword();
+    int ymax = headerword();
+    for (int i = 0; i < 4; i++) headerbyte();
+    uint8_t colours[48];
+    for (uint8_t &c : colours) c = headerbyte();
+    headerbyte();
+    int planes = headerbyte();
+    if (bits == 8 && planes != 1) return 6;
+    int bytesperline = headerword();
+    for (int i = 0; i < 60; i++) headerbyte();
+
+    // The geometry, judged in 64 bits before anything is allocated. Odd bytes
+    // per line are fine: several writers pad only to a byte, not to a word.
+    int64_t width = int64_t{xmax} - xmin + 1;
+    int64_t height = int64_t{ymax} - ymin + 1;
+    if (width < 1 || height < 1) return 9;
+    int64_t linewidth = bits == 8 ? int64_t{bytesperline} : 8 * int64_t{bytesperline};
+    if (width > linewidth) return 9;
+    uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    uint64_t len = static_cast<uint64_t>(planes) * static_cast<uint64_t>(bytesperline);
+    if (pixels > MAXPIXELS || len > MAXLINE || len * static_cast<uint64_t>(height) > MAXDECODE) return 9;
+
+    // A 1-bit file may have no planes at all: its lines are empty and every
+    // pixel keeps index 0. The buffer then still gets one byte, so that a
+    // zero-sized allocation is never mistaken for a failed one.
+    linebuffer line;
+    line.bytes = static_cast<uint8_t *>(malloc(len ? len : 1));
+    auto *image = static_cast<uint8_t *>(calloc(pixels, 1));
+    if (!line.bytes || !image) {
+        free(image);
+        return 8;
+    }
+    set->image = image;
+    set->xsize = static_cast<int>(width);
+    set->ysize = static_cast<int>(height);
+
+    size_t xsize = static_cast<size_t>(width);
+    size_t plane = static_cast<size_t>(bytesperline);
+    int useplanes = planes < 8 ? planes : 8;  // an index has 8 bits; further planes set none
+    bool ended = false;
+    for (int y = 0; y < set->ysize; y++) {
+        decodeline(line.bytes, len, ended);
+        uint8_t *row = image + static_cast<size_t>(y) * xsize;
+        if (bits == 8) {
+            memcpy(row, line.bytes, xsize);  // the bytes beyond the width are padding
+            continue;
+        }
+        for (int p = 0; p < useplanes; p++) {
+            const uint8_t *src = line.bytes + static_cast<size_t>(p) * plane;
+            auto bit = static_cast<uint8_t>(1 << p);
+            for (size_t x = 0; x < xsize; x++)
+                if (src[x >> 3] & (0x80 >> (x & 7))) row[x] |= bit;
+        }
+    }
+
+    if (bits == 8) {
+        // The colours are the file's last 768 bytes, whatever precedes them;
+        // the marker byte before them is not looked at. A file too short to
+        // hold them (lseek refuses a position before the start) has no
+        // colours to give, and every component reads as 255.
+        bool nocolours = lseek(pcxihand, -768, SEEK_END) < 0;
+        pcxileft = 0;
+        for (uint32_t &entry : set->palette) {
+            uint8_t c[3];
+            for (uint8_t &v : c) {
+                int b = nocolours ? -1 : pcxci();
+                v = static_cast<uint8_t>(b < 0 ? 255 : b);
+            }
+            entry = SDL_MapRGB(thescreen->format, c[0], c[1], c[2]);
+        }
+    } else {
+        for (int k = 0; k < 16; k++)
+            set->palette[k] = SDL_MapRGB(thescreen->format, colours[3 * k], colours[3 * k + 1], colours[3 * k + 2]);
+    }
+    return 0;
+}
