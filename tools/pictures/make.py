@@ -1,0 +1,215 @@
+#!/usr/bin/python3
+# make.py -- writes every picture the game ships in data/: the tile sets
+# tiles0..2.pcx and the background pictures bg0..3.pcx.
+#
+#   /usr/bin/python3 tools/pictures/make.py            writes data/
+#   /usr/bin/python3 tools/pictures/make.py --sheets   also writes out/, the
+#                                      contact sheets and the sets as played
+#
+# Run from the top of the source tree. The output depends only on this code,
+# Pillow and the Noto CJK fonts: the same at every run.
+
+import os
+import sys
+
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import backgrounds  # noqa: E402
+import faces        # noqa: E402
+import pcx          # noqa: E402
+
+OLIVE = (60, 84, 12)      # the board's own background colour
+DARK = (48, 48, 48)       # tile edges
+INNER = (231, 227, 199)   # inner light strip
+OUTER = (247, 243, 247)   # outer light strip
+
+# Classic inks: the red, green and blue of the old sets, dark enough to hold
+# their colour after the highlight lightens the face.
+CLASSIC = {
+    'ivory': (241, 237, 218),
+    'font': 'serif',
+    'dots': 'ring',
+    'dotinks': {'r': (198, 30, 30), 'g': (22, 124, 52), 'b': (28, 58, 150)},
+    'bamboo': 'stick',
+    'bambooinks': {'r': (198, 30, 30), 'g': (22, 124, 52), 'b': (28, 58, 150)},
+    'stickw': 5.2,
+    'numbox': (6, 2.5, 34, 19), 'numink': (22, 30, 90),
+    'wanbox': (5, 20.5, 35, 44), 'wanink': (198, 30, 30),
+    'windbox': (4, 4, 36, 42), 'windink': (22, 24, 40),
+    'redink': (198, 30, 30), 'greenink': (22, 124, 52), 'frameink': (28, 58, 150),
+    'flowercol': {'wood': (104, 64, 36), 'plum': (212, 64, 110), 'heart': (226, 170, 30),
+                  'leaf': (30, 118, 48), 'orchid': (126, 54, 160), 'mum': (232, 150, 16),
+                  'mumheart': (176, 70, 16), 'frame': (30, 118, 48)},
+    'seasoncol': {'leaf': (30, 118, 48), 'bud': (212, 64, 110), 'sun': (226, 110, 16),
+                  'maple': (196, 56, 20), 'snow': (30, 84, 172), 'char': (22, 24, 40),
+                  'frame': (28, 58, 150)},
+}
+
+# The classic faces a little smaller, to leave the top left corner to an
+# index mark that needs no reading of Chinese.
+INDEXED = dict(CLASSIC, box=(4, 5, 40, 46), marks=True, markink=(16, 16, 16))
+
+# High contrast: one dark ink per suit, told apart by shape (coins, notched
+# bars, characters) and by lightness, never by red against green alone.
+CONTRAST = {
+    'ivory': (246, 243, 228),
+    'font': 'sans',
+    'dots': 'solid',
+    'dotinks': {'r': (10, 22, 92), 'g': (10, 22, 92), 'b': (10, 22, 92)},
+    'bamboo': 'bar',
+    'bambooinks': {'r': (0, 92, 46), 'g': (0, 92, 46), 'b': (0, 92, 46)},
+    'stickw': 7.0,
+    'numbox': (5, 2, 35, 19), 'numink': (0, 0, 0),
+    'wanbox': (4, 20, 36, 44.5), 'wanink': (150, 0, 0),
+    'windbox': (3, 3, 37, 43), 'windink': (0, 0, 0),
+    'redink': (150, 0, 0), 'greenink': (0, 92, 46), 'frameink': (10, 22, 92),
+    'flowercol': {'wood': (60, 36, 20), 'plum': (170, 20, 80), 'heart': (0, 0, 0),
+                  'leaf': (0, 92, 46), 'orchid': (90, 20, 130), 'mum': (190, 100, 0),
+                  'mumheart': (0, 0, 0), 'frame': (0, 92, 46)},
+    'seasoncol': {'leaf': (0, 92, 46), 'bud': (170, 20, 80), 'sun': (190, 90, 0),
+                  'maple': (160, 30, 0), 'snow': (10, 22, 92), 'char': (0, 0, 0),
+                  'frame': (10, 22, 92)},
+}
+
+SETS = [('tiles0', CLASSIC), ('tiles1', INDEXED), ('tiles2', CONTRAST)]
+
+
+def to565(c):
+    """A colour as the 16-bit screen holds it, widened back to 8 bits."""
+    r, g, b = c[0] >> 3, c[1] >> 2, c[2] >> 3
+    return ((r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2))
+
+
+def snap565(im):
+    lut = []
+    for bits in (5, 6, 5):
+        lut += [((v >> (8 - bits)) << (8 - bits)) | ((v >> (8 - bits)) >> (2 * bits - 8))
+                for v in range(256)]
+    return im.point(lut)
+
+
+def indexed(im):
+    """An RGB picture as 256 colour indexes and their palette. Colours are
+    first put on the screen's 5-6-5 grid, so that what the game shows is
+    what the file holds; a picture of more colours than 256 is reduced by
+    median cut, without dithering, which would speckle flat faces."""
+    im = snap565(im.convert('RGB'))
+    colours = im.getcolors(256)
+    if colours is None:
+        q = im.quantize(256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+        pal = q.getpalette()[:768]
+        pal = [to565(tuple(pal[3 * k:3 * k + 3])) for k in range(256)]
+        return q.tobytes(), pal
+    # Most used colour first, ties by colour, so the order never wanders.
+    colours.sort(key=lambda nc: (-nc[0], nc[1]))
+    pal = [c for _, c in colours]
+    index = {c: k for k, c in enumerate(pal)}
+    data = bytes(index[p] for p in im.getdata())
+    return data, pal
+
+
+def tilesheet(style):
+    """The whole tile set picture: 44 faces, 9 to a row, 42 x 48 apart."""
+    sheet = Image.new('RGB', (376, 238), OLIVE)
+    for f in range(44):
+        sheet.paste(faces.drawface(style, f), ((f % 9) * 42, (f // 9) * 48))
+    return sheet
+
+
+def save8(path, im):
+    data, pal = indexed(im)
+    pcx.write8(path, im.width, im.height, data, pal)
+    check(path, im)
+
+
+def check(path, im):
+    """Read the file back as the game does and compare every pixel."""
+    w, h, data, pal = pcx.read(path)
+    assert (w, h) == im.size, path
+    got = Image.new('RGB', (w, h))
+    got.putdata([pal[i] for i in data])
+    want = snap565(im.convert('RGB'))
+    if pal and len(set(want.getdata())) <= 256:
+        assert got.tobytes() == want.tobytes(), path
+
+
+def lighten(face):
+    """The selection highlight: a pixel whose three parts are all above 128
+    moves each part halfway to 255; darker pixels stay."""
+    out = face.copy()
+    p = out.load()
+    for y in range(out.height):
+        for x in range(out.width):
+            c = p[x, y]
+            if min(c) > 128:
+                p[x, y] = tuple(v + (255 - v) // 2 for v in c)
+    return out
+
+
+def played(sheet):
+    """A set as the game shows it: each face on a tile body with the dark
+    edges, the light strips of open sides, on the board's olive, one face of
+    each row also selected (lightened), all at 5-6-5."""
+    cols, rows = 9, 5
+    im = Image.new('RGB', (cols * 46 + 16, rows * 54 + 14), OLIVE)
+    px_ = im.load()
+
+    def fill(x, y, w, h, c):
+        for yy in range(y, y + h):
+            for xx in range(x, x + w):
+                px_[xx, yy] = c
+
+    for f in range(44):
+        px, py = 8 + (f % 9) * 46, 2 + (f // 9) * 54
+        fill(px - 4, py + 2, 2, 48, INNER)
+        fill(px - 6, py + 4, 2, 48, OUTER)
+        fill(px + 38, py + 2, 2, 48, DARK)
+        fill(px - 2, py, 42, 2, DARK)
+        fill(px - 2, py + 48, 40, 2, INNER)
+        fill(px - 4, py + 50, 40, 2, OUTER)
+        face = sheet.crop(((f % 9) * 42, (f // 9) * 48, (f % 9) * 42 + 40, (f // 9) * 48 + 46))
+        face = snap565(face)
+        if f % 9 == 4:
+            face = lighten(face)
+        im.paste(face, (px - 2, py + 2))
+    return snap565(im)
+
+
+def main():
+    top = os.getcwd()
+    data = os.path.join(top, 'data')
+    os.makedirs(data, exist_ok=True)
+    sheets = '--sheets' in sys.argv[1:]
+    out = os.path.join(top, 'out')
+    if sheets:
+        os.makedirs(out, exist_ok=True)
+    for name, style in SETS:
+        sheet = tilesheet(style)
+        save8(os.path.join(data, name + '.pcx'), sheet)
+        if sheets:
+            big = snap565(sheet).resize((sheet.width * 3, sheet.height * 3), Image.NEAREST)
+            big.save(os.path.join(out, name + '-sheet.png'))
+            played(sheet).save(os.path.join(out, name + '-played.png'))
+    for k, (kind, im) in enumerate(backgrounds.all()):
+        path = os.path.join(data, 'bg%d.pcx' % k)
+        if kind == 'planar':
+            pix, pal = im
+            pcx.writeplanar(path, pal['w'], pal['h'], pix, pal['colours'])
+            w, h, back, _ = pcx.read(path)
+            assert back == pix, path
+        else:
+            save8(path, im)
+        if sheets:
+            w, h, back, pal = pcx.read(path)
+            view = Image.new('RGB', (640, 400))
+            pic = Image.new('RGB', (w, h))
+            pic.putdata([pal[i] for i in back])
+            for y in range(0, 400, h):
+                for x in range(0, 640, w):
+                    view.paste(pic, (x, y))
+            snap565(view).save(os.path.join(out, 'bg%d-played.png' % k))
+
+
+if __name__ == '__main__':
+    main()
