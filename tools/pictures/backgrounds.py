@@ -45,6 +45,26 @@ def mix(a, b, t):
     return tuple(round(p + (q - p) * t) for p, q in zip(a, b))
 
 
+BAYER = [0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5]
+
+
+def dither565(im):
+    """Put a smooth picture on the screen's 5-6-5 grid with a 4 x 4 ordered
+    dither, so that a slow gradient shows no steps. The levels come out
+    widened by repeating their top bits, as the rest of the tool does."""
+    p = im.load()
+    for y in range(im.height):
+        for x in range(im.width):
+            th = (BAYER[(y & 3) * 4 + (x & 3)] + 0.5) / 16
+            c = []
+            for v, bits in zip(p[x, y], (5, 6, 5)):
+                top = (1 << bits) - 1
+                q = min(top, int(v * top / 255 + th))
+                c.append((q << (8 - bits)) | (q >> (2 * bits - 8)))
+            p[x, y] = tuple(c)
+    return im
+
+
 def silk():
     """A woven jade green: threads two pixels wide crossing over and under,
     clouded a little. Every pattern repeats within 64, so it tiles."""
@@ -57,7 +77,7 @@ def silk():
     for y in range(n):
         for x in range(n):
             weave = 1.0 if ((x >> 1) + (y >> 1)) & 1 else 0.0
-            t = 0.35 + 0.35 * big[y][x] + 0.15 * fine[y][x] + 0.12 * weave
+            t = 0.42 + 0.14 * big[y][x] + 0.16 * fine[y][x] + 0.14 * weave
             p[x, y] = mix(dark, light, t)
     return im
 
@@ -92,7 +112,7 @@ def night():
                     # mist: each range lightens toward its top edge
                     c = mix(col, mix(col, (60, 86, 104), 0.5), 1 - (y - edge) / 60)
             p[x, y] = c
-    return im
+    return dither565(im)
 
 
 def walnut():
@@ -121,7 +141,7 @@ def waves():
     """Blue wave scales: rows of half circles of rings, each row set half a
     scale across from the one before. 16 colours, for the planar file."""
     w, h = 640, 400
-    R = 20                      # radius of a scale; rows 10 apart
+    R = 32                      # radius of a scale; rows R / 2 apart
     colours = [(8, 18, 44), (12, 28, 62), (16, 38, 78), (22, 50, 96), (30, 64, 112),
                (40, 78, 124), (56, 96, 140), (76, 116, 156)] + [(0, 0, 0)] * 8
     rings = [0, 1, 2, 3, 2, 1, 4, 5, 4, 1]  # colour per ring, centre outwards
@@ -130,11 +150,11 @@ def waves():
         for x in range(w):
             best = None
             # the scale drawn last (lowest row) wins where scales overlap
-            row0 = y // 10
+            row0 = y // (R // 2)
             for row in (row0 + 2, row0 + 1, row0):
-                cy = row * 10
-                cx = (x // 40) * 40 + (20 if row & 1 else 0)
-                for ccx in (cx - 40, cx, cx + 40):
+                cy = row * (R // 2)
+                cx = (x // (2 * R)) * 2 * R + (R if row & 1 else 0)
+                for ccx in (cx - 2 * R, cx, cx + 2 * R):
                     d = math.hypot(x - ccx, y - cy)
                     if d < R and y <= cy:
                         best = d

@@ -147,14 +147,13 @@ class Face:
         """Corner mark, pixel letters at the face's top left, on a clear
         patch so that no picture runs into it."""
         n = len(text)
-        w = 6 * n + 1
-        self.d.rectangle((0, 0, (w + 2) * S - 1, 10 * S - 1), fill=self.st['ivory'])
+        self.d.rectangle((0, 0, (6 * n + 2) * S - 1, 9 * S - 1), fill=self.st['ivory'])
         for i, ch in enumerate(text):
             rows = MARKFONT[ch]
             for y, row in enumerate(rows):
                 for x, c in enumerate(row):
                     if c == '#':
-                        px, py = (2 + 6 * i + x) * S, (2 + y) * S
+                        px, py = (1 + 6 * i + x) * S, (1 + y) * S
                         self.d.rectangle((px, py, px + S - 1, py + S - 1), fill=fill)
 
     def done(self):
@@ -239,10 +238,13 @@ def stick(f, cx, cy, h, w, ink, angle=0.0):
         bar(-hh + 1.6, -1.6, w * 0.12, st['ivory'])
         bar(1.6, hh - 1.6, w * 0.12, st['ivory'])
     else:
-        # Plain heavy bar cut across by one clear notch: a shape no coin
-        # or character has.
-        bar(-hh, hh, w / 2, ink)
-        bar(-0.6, 0.6, w / 2, st['ivory'])
+        # One heavy square-cut bar, pinched a little at its middle knuckle:
+        # a shape no coin or character has, and still plainly one piece, so
+        # a count of bars is a count of sticks.
+        r = w / 2
+        bar(-hh, hh, r, ink)
+        bar(-0.8, 0.8, r, st['ivory'])
+        bar(-0.8, 0.8, r * 0.6, ink)
 
 
 BAMBOO = {
@@ -253,6 +255,7 @@ BAMBOO = {
         (8, 33.5, 18, 'b'), (32, 33.5, 18, 'g')],
     6: [(x, y, 18, c) for y, c in ((12.5, 'g'), (33.5, 'b')) for x in (8, 20, 32)],
     7: [(20, 7.5, 11.5, 'r')] + [(x, y, 11.5, 'g') for y in (23, 38.5) for x in (8, 20, 32)],
+    8: [(x, y, 18, 'g') for y in (12.5, 33.5) for x in (5.5, 15, 25, 34.5)],
     9: [(x, y, 11.5, c) for y in (8, 23, 38) for x, c in ((8, 'g'), (20, 'r'), (32, 'b'))],
 }
 
@@ -264,7 +267,7 @@ def bamboo(f, n):
     if n == 1:
         bird(f)
         return
-    if n == 8:
+    if n == 8 and st['bamboo'] == 'stick':
         # Two rows of four: the inner pair leans in above and out below.
         for y, lean in ((12.5, 1), (33.5, -1)):
             f_ = (('g', 0), ('b', lean * 24), ('b', -lean * 24), ('g', 0))
@@ -272,7 +275,7 @@ def bamboo(f, n):
                 stick(f, x, y, 18, w * 0.9, ink[c], ang)
         return
     for x, y, h, c in BAMBOO[n]:
-        stick(f, x, y, h, w, ink[c])
+        stick(f, x, y, h, w * 0.85 if n == 8 else w, ink[c])
 
 
 def bird(f):
@@ -292,10 +295,9 @@ def bird(f):
         f.poly([(28, 10.5), (33.5, 12.5), (28, 14)], ink['r'])  # beak
         f.poly([(21, 8.5), (22, 3), (24.5, 7.5), (27, 3.5), (26.5, 9)], ink['r'])  # crest
     else:
-        # Heavy version: one tall notched cane with a big leaf each side.
-        stick(f, 20, 23, 40, 9, ink['g'])
-        f.ellipse(9, 14, 8, 3, -35, ink['g'])
-        f.ellipse(31, 30, 8, 3, -35, ink['g'])
+        # Heavy version: one cane, twice as broad as the others and the
+        # whole height of the face.
+        stick(f, 20, 23, 40, 11, ink['g'])
 
 
 NUMERALS = '一二三四五六七八九'
@@ -384,14 +386,18 @@ def season(f, i):
             f.line([(20 + 8.5 * math.cos(a), 14 + 8.5 * math.sin(a)),
                     (20 + 11.5 * math.cos(a), 14 + 11.5 * math.sin(a))], 1.6, c['sun'])
         f.disk(20, 14, 6.5, c['sun'])
-    elif i == 2:    # autumn: a falling leaf
-        pts = []
-        for k in range(10):
-            a = math.pi * k / 5 - math.pi / 2
-            rr = 11 if k % 2 == 0 else 5
-            pts.append((20 + rr * math.cos(a) * 0.95, 14 + rr * math.sin(a)))
-        f.poly(pts, c['maple'])
-        f.line([(20, 14), (20, 26)], 1.4, c['maple'])
+    elif i == 2:    # autumn: a falling leaf, veined
+        f.ellipse(20, 14, 12, 6.5, -40, c['maple'])
+        a = math.radians(-40)
+        tip = (20 + 13 * math.cos(a), 14 + 13 * math.sin(a))
+        base = (20 - 13 * math.cos(a), 14 - 13 * math.sin(a))
+        f.line([base, tip], 0.9, st['ivory'])
+        for t in (-0.45, 0.0, 0.45):
+            mx, my = 20 + 12 * t * math.cos(a), 14 + 12 * t * math.sin(a)
+            for s in (-1, 1):
+                b = a + s * 0.9
+                f.line([(mx, my), (mx + 4 * math.cos(b), my + 4 * math.sin(b))], 0.8, st['ivory'])
+        f.line([base, (base[0] - 3, base[1] + 3)], 1.4, c['maple'])
     else:           # winter: a snowflake
         for k in range(3):
             a = math.pi * k / 3 + math.pi / 2

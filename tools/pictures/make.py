@@ -12,6 +12,8 @@
 import os
 import sys
 
+sys.dont_write_bytecode = True
+
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -34,8 +36,8 @@ CLASSIC = {
     'bamboo': 'stick',
     'bambooinks': {'r': (198, 30, 30), 'g': (22, 124, 52), 'b': (28, 58, 150)},
     'stickw': 5.2,
-    'numbox': (6, 2.5, 34, 19), 'numink': (22, 30, 90),
-    'wanbox': (5, 20.5, 35, 44), 'wanink': (198, 30, 30),
+    'numbox': (3.5, 1.5, 36.5, 20), 'numink': (16, 20, 70),
+    'wanbox': (5, 21, 35, 44.5), 'wanink': (198, 30, 30),
     'windbox': (4, 4, 36, 42), 'windink': (22, 24, 40),
     'redink': (198, 30, 30), 'greenink': (22, 124, 52), 'frameink': (28, 58, 150),
     'flowercol': {'wood': (104, 64, 36), 'plum': (212, 64, 110), 'heart': (226, 170, 30),
@@ -48,7 +50,7 @@ CLASSIC = {
 
 # The classic faces a little smaller, to leave the top left corner to an
 # index mark that needs no reading of Chinese.
-INDEXED = dict(CLASSIC, box=(4, 5, 40, 46), marks=True, markink=(16, 16, 16))
+INDEXED = dict(CLASSIC, box=(5, 8, 40, 46), marks=True, markink=(16, 16, 16))
 
 # High contrast: one dark ink per suit, told apart by shape (coins, notched
 # bars, characters) and by lightness, never by red against green alone.
