@@ -119,6 +119,26 @@ def tilesheet(style):
     return sheet
 
 
+def template():
+    """A blank tile set to paint over: every cell clear ivory with its face
+    number at the top left, the cells of faces 34 and 35 grey (never shown),
+    the gaps between cells in the board's olive."""
+    sheet = Image.new('RGB', (376, 238), OLIVE)
+    p = sheet.load()
+    for f in range(44):
+        x0, y0 = (f % 9) * 42, (f // 9) * 48
+        fill = (200, 200, 200) if f in (34, 35) else CLASSIC['ivory']
+        for y in range(46):
+            for x in range(40):
+                p[x0 + x, y0 + y] = fill
+        for i, ch in enumerate(str(f)):
+            for y, row in enumerate(faces.MARKFONT[ch]):
+                for x, c in enumerate(row):
+                    if c == '#':
+                        p[x0 + 2 + 6 * i + x, y0 + 2 + y] = (120, 120, 120)
+    return sheet
+
+
 def save8(path, im):
     data, pal = indexed(im)
     pcx.write8(path, im.width, im.height, data, pal)
@@ -193,6 +213,8 @@ def main():
             big = snap565(sheet).resize((sheet.width * 3, sheet.height * 3), Image.NEAREST)
             big.save(os.path.join(out, name + '-sheet.png'))
             played(sheet).save(os.path.join(out, name + '-played.png'))
+    if sheets:
+        template().save(os.path.join(out, 'template.png'))
     for k, (kind, im) in enumerate(backgrounds.all()):
         path = os.path.join(data, 'bg%d.pcx' % k)
         if kind == 'planar':
