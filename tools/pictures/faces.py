@@ -271,8 +271,8 @@ def bamboo(f, n):
     if n == 8 and st['bamboo'] == 'stick':
         # Two rows of four: the inner pair leans in above and out below.
         for y, lean in ((12.5, 1), (33.5, -1)):
-            f_ = (('g', 0), ('b', lean * 24), ('b', -lean * 24), ('g', 0))
-            for x, (c, ang) in zip((5.5, 15, 25, 34.5), f_):
+            row = (('g', 0), ('b', lean * 24), ('b', -lean * 24), ('g', 0))
+            for x, (c, ang) in zip((5.5, 15, 25, 34.5), row):
                 stick(f, x, y, 18, w * 0.9, ink[c], ang)
         return
     for x, y, h, c in BAMBOO[n]:

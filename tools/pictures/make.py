@@ -142,18 +142,16 @@ def template():
 def save8(path, im):
     data, pal = indexed(im)
     pcx.write8(path, im.width, im.height, data, pal)
-    check(path, im)
+    check(path, im.width, im.height, data, pal)
 
 
-def check(path, im):
-    """Read the file back as the game does and compare every pixel."""
-    w, h, data, pal = pcx.read(path)
-    assert (w, h) == im.size, path
-    got = Image.new('RGB', (w, h))
-    got.putdata([pal[i] for i in data])
-    want = snap565(im.convert('RGB'))
-    if pal and len(set(want.getdata())) <= 256:
-        assert got.tobytes() == want.tobytes(), path
+def check(path, width, height, data, pal):
+    """Read the file back as the game does: same size, same index at every
+    pixel, same colour at every palette entry (the unused ones black)."""
+    w, h, back, backpal = pcx.read(path)
+    assert (w, h) == (width, height), path
+    assert back == bytes(data), path
+    assert backpal[:len(pal)] == [tuple(c) for c in pal], path
 
 
 def lighten(face):
@@ -220,8 +218,7 @@ def main():
         if kind == 'planar':
             pix, pal = im
             pcx.writeplanar(path, pal['w'], pal['h'], pix, pal['colours'])
-            w, h, back, _ = pcx.read(path)
-            assert back == pix, path
+            check(path, pal['w'], pal['h'], pix, pal['colours'])
         else:
             save8(path, im)
         if sheets:
