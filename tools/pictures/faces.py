@@ -118,7 +118,8 @@ class Face:
 
     def line(self, pts, width, fill):
         p = [(self.X(x), self.Y(y)) for x, y in pts]
-        w = max(1, round(self.R(width)))
+        # the high-contrast set thickens every drawn line by its weight
+        w = max(1, round(self.R(width * self.st.get('weight', 1.0))))
         self.d.line(p, fill=fill, width=w, joint='curve')
         for x, y in (p[0], p[-1]):
             self.d.ellipse((x - w / 2, y - w / 2, x + w / 2, y + w / 2), fill=fill)

@@ -6,8 +6,9 @@
 #   /usr/bin/python3 tools/pictures/make.py --sheets   also writes out/, the
 #                                      contact sheets and the sets as played
 #
-# Run from the top of the source tree. The output depends only on this code,
-# Pillow and the Noto CJK fonts: the same at every run.
+# It writes into the source tree it lies in, from any working directory.
+# The output depends only on this code, Pillow and the Noto CJK fonts: the
+# same at every run.
 
 import os
 import sys
@@ -62,6 +63,7 @@ CONTRAST = {
     'bamboo': 'bar',
     'bambooinks': {'r': (0, 92, 46), 'g': (0, 92, 46), 'b': (0, 92, 46)},
     'stickw': 7.0,
+    'weight': 1.35,
     'numbox': (5, 2, 35, 19), 'numink': (0, 0, 0),
     'wanbox': (4, 20, 36, 44.5), 'wanink': (150, 0, 0),
     'windbox': (3, 3, 37, 43), 'windink': (0, 0, 0),
@@ -197,7 +199,7 @@ def played(sheet):
 
 
 def main():
-    top = os.getcwd()
+    top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     data = os.path.join(top, 'data')
     os.makedirs(data, exist_ok=True)
     sheets = '--sheets' in sys.argv[1:]
