@@ -1,0 +1,8 @@
+# The real game in a real X window, played from the first deal to the empty
+# board by reading the screen and clicking, with undo, redo, F1, F2 and Enter.
+. "$(dirname "$0")/common.bash"
+needx
+shots="$bindir/screenshots"
+mkdir -p "$shots"
+python3 "$srcdir/tests/process/playdeal.py" "$pagoda" "$(gamedir)" "$shots" || fail "playing a deal"
+finish

@@ -1,0 +1,386 @@
+#!/usr/bin/env python3
+# playdeal.py -- plays the real game in an X window the way a player does:
+# reads the faces off screenshots, clicks matching pairs with xdotool until
+# the board is empty, then walks the history back and forth with the arrow
+# keys, checking the screen after every step. Also checks F1, F2 and Enter.
+#
+# Usage: playdeal.py PAGODA GAMEDIR SHOTDIR
+# What the script knows besides the screen is what a player knows: where the
+# tiles stand and when a tile is free. The faces come from the screen alone.
+import os
+import subprocess
+import sys
+import time
+
+pagoda, gamedir, shotdir = sys.argv[1:4]
+W, H = 640, 400
+failures = []
+
+
+def fail(text):
+    print("FAIL:", text, flush=True)
+    failures.append(text)
+
+
+# ---- the board as a player sees it ----
+
+LAYOUT = [
+    (0, [(2, 1), (4, 1), (6, 1), (8, 1), (10, 1), (12, 1), (14, 1), (16, 1), (18, 1), (20, 1), (22, 1), (24, 1)]),
+    (2, [(6, 1), (8, 2), (10, 2), (12, 2), (14, 2), (16, 2), (18, 2), (20, 1)]),
+    (4, [(4, 1), (6, 1), (8, 2), (10, 3), (12, 3), (14, 3), (16, 3), (18, 2), (20, 1), (22, 1)]),
+    (6, [(2, 1), (4, 1), (6, 1), (8, 2), (10, 3), (12, 4), (14, 4), (16, 3), (18, 2), (20, 1), (22, 1), (24, 1)]),
+    (7, [(0, 1), (26, 1), (28, 1), (13, -5)]),
+    (8, [(2, 1), (4, 1), (6, 1), (8, 2), (10, 3), (12, 4), (14, 4), (16, 3), (18, 2), (20, 1), (22, 1), (24, 1)]),
+    (10, [(4, 1), (6, 1), (8, 2), (10, 3), (12, 3), (14, 3), (16, 3), (18, 2), (20, 1), (22, 1)]),
+    (12, [(6, 1), (8, 2), (10, 2), (12, 2), (14, 2), (16, 2), (18, 2), (20, 1)]),
+    (14, [(2, 1), (4, 1), (6, 1), (8, 1), (10, 1), (12, 1), (14, 1), (16, 1), (18, 1), (20, 1), (22, 1), (24, 1)]),
+]
+TILES = []  # (gx, gy, level)
+for gy, row in LAYOUT:
+    for gx, n in row:
+        levels = range(n) if n > 0 else [-n - 1]
+        TILES.extend((gx, gy, level) for level in levels)
+assert len(TILES) == 144
+
+
+def position(i):
+    gx, gy, level = TILES[i]
+    return 21 * gx + 4 * level + 2, 24 * gy - 4 * level + 10
+
+
+def freetiles(gone):
+    cells = {}
+    for i, (gx, gy, level) in enumerate(TILES):
+        if i not in gone:
+            for dx in (0, 1):
+                for dy in (0, 1):
+                    cells[(gx + dx, gy + dy, level)] = i
+    free = []
+    for i, (gx, gy, level) in enumerate(TILES):
+        if i in gone:
+            continue
+        left = (gx - 1, gy, level) in cells or (gx - 1, gy + 1, level) in cells
+        right = (gx + 2, gy, level) in cells or (gx + 2, gy + 1, level) in cells
+        covered = any((gx + dx, gy + dy, level + 1) in cells for dx in (0, 1) for dy in (0, 1))
+        if not covered and not (left and right):
+            free.append(i)
+    return free
+
+
+def match(a, b):
+    if a <= 33 and b <= 33:
+        return a == b
+    return (36 <= a <= 39 and 36 <= b <= 39) or (40 <= a <= 43 and 40 <= b <= 43)
+
+
+def clickpoint(i, free):
+    """A point in tile i's box that no higher free tile's box takes."""
+    px, py = position(i)
+    for dy in (23, 10, 36, 3, 42):
+        for dx in (20, 8, 32, 2, 37):
+            x, y = px + dx, py + dy
+            if not any(j != i and TILES[j][2] >= TILES[i][2] and position(j)[0] <= x <= position(j)[0] + 39
+                       and position(j)[1] <= y <= position(j)[1] + 45 for j in free):
+                return x, y
+    raise RuntimeError("no point to click tile %d" % i)
+
+
+# ---- pictures ----
+
+def readppm(data):
+    parts = data.split(maxsplit=4)
+    assert parts[0] == b"P6", "not a PPM"
+    w, h = int(parts[1]), int(parts[2])
+    pixels = parts[4][: w * h * 3]
+    return w, h, pixels
+
+
+def q565(r, g, b):
+    return (r >> 3, g >> 2, b >> 3)
+
+
+def screenshot(name=None):
+    data = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
+    w, h, pixels = readppm(data)
+    if name:
+        with open(os.path.join(shotdir, name + ".ppm"), "wb") as f:
+            f.write(data)
+        subprocess.run(["convert", os.path.join(shotdir, name + ".ppm"), os.path.join(shotdir, name + ".png")])
+        os.remove(os.path.join(shotdir, name + ".ppm"))
+    return w, pixels
+
+
+def shotpixel(shot, x, y):
+    w, pixels = shot
+    o = 3 * (y * w + x)
+    return q565(pixels[o], pixels[o + 1], pixels[o + 2])
+
+
+tileset = readppm(subprocess.run(["convert", os.path.join(gamedir, "data/tiles0.pcx"), "ppm:-"], check=True,
+                                 capture_output=True).stdout)
+SAMPLES = [(x, y) for y in range(1, 46, 3) for x in range(1, 40, 3)]
+
+
+def cellpixels(face):
+    w, _, pixels = tileset
+    cx, cy = (face % 9) * 42, (face // 9) * 48
+    out = []
+    for x, y in SAMPLES:
+        o = 3 * ((cy + y) * w + cx + x)
+        r, g, b = pixels[o], pixels[o + 1], pixels[o + 2]
+        out.append((q565(r, g, b), q565(3 * r >> 2, 3 * g >> 2, 3 * b >> 2)))
+    return out
+
+
+FACES = list(range(34)) + list(range(36, 44))
+CELLS = {f: cellpixels(f) for f in FACES}
+
+
+def distance(a, b):
+    return abs(a[0] - b[0]) + abs(a[1] - b[1]) + abs(a[2] - b[2])
+
+
+def facefit(seen, cell):
+    return sum(min(distance(s, plain), distance(s, dark)) for s, (plain, dark) in zip(seen, cell) if s is not None)
+
+
+def body(j):
+    """The screen rectangle a tile's drawing can cover: its face, edges and side strips."""
+    px, py = position(j)
+    return px - 6, py, px + 39, py + 51
+
+
+# For each tile, the higher tiles whose drawing reaches over its face.
+OVER = []
+for i in range(144):
+    fx0, fy0 = position(i)[0] - 2, position(i)[1] + 2
+    OVER.append([j for j in range(144) if TILES[j][2] > TILES[i][2]
+                 and body(j)[0] <= fx0 + 39 and body(j)[2] >= fx0 and body(j)[1] <= fy0 + 45 and body(j)[3] >= fy0])
+
+
+def hidden(i, x, y, gone):
+    """Whether a tile drawn over tile i covers screen point (x, y)."""
+    for j in OVER[i]:
+        if j not in gone:
+            x0, y0, x1, y1 = body(j)
+            if x0 <= x <= x1 and y0 <= y <= y1:
+                return True
+    return False
+
+
+def faceseen(shot, i):
+    """The sampled face pixels of tile i on the screen; None where another tile covers them."""
+    px, py = position(i)
+    return [None if hidden(i, px - 2 + x, py + 2 + y, gone) else shotpixel(shot, px - 2 + x, py + 2 + y)
+            for x, y in SAMPLES]
+
+
+def readface(shot, i):
+    """The face whose cell best fits the tile's face on the screen, shadows allowed, and how well."""
+    seen = faceseen(shot, i)
+    return min(((f, facefit(seen, cell)) for f, cell in CELLS.items()), key=lambda fd: fd[1])
+
+
+GOOD = 2 * len(SAMPLES)  # a face read off the screen differs by at most a step per sample or so
+
+
+# ---- the game ----
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+def settle():
+    time.sleep(0.05)
+
+
+def click(x, y):
+    xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
+    settle()
+
+
+def key(name):
+    xdotool("key", name)
+    settle()
+
+
+game = subprocess.Popen([pagoda], cwd=gamedir)
+window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Pagoda$"], capture_output=True, text=True,
+                        timeout=20).stdout.split()[0]
+xdotool("windowfocus", "--sync", window)
+time.sleep(0.5)
+
+faces = {}
+gone = []  # removal order, pairs in sequence
+
+
+def learn(shot, free):
+    for i in free:
+        if i in faces:
+            d = facefit(faceseen(shot, i), CELLS[faces[i]])
+            if d > GOOD:
+                fail("tile %d: the screen no longer shows its face %d (distance %d)" % (i, faces[i], d))
+            continue
+        f, d = readface(shot, i)
+        if d > GOOD:
+            fail("tile %d: no face fits the screen (best %d at %d)" % (i, f, d))
+        faces[i] = f
+
+
+def background_only(shot, area):
+    """Every pixel of the board area shows the plain background."""
+    bg = q565(60, 84, 12)
+    x0, y0, x1, y1 = area
+    return all(shotpixel(shot, x, y) == bg for y in range(y0, y1, 2) for x in range(x0, x1, 2))
+
+
+shot = screenshot("start")
+start_free = freetiles(set())
+learn(shot, start_free)
+start_faces = {i: faces[i] for i in start_free}
+
+# A selected tile shows lightened; clicking it again takes the selection back.
+i = start_free[0]
+px, py = position(i)
+before = [shotpixel(shot, px - 2 + x, py + 2 + y) for x, y in SAMPLES]
+click(*clickpoint(i, start_free))
+shot = screenshot("selected")
+after = [shotpixel(shot, px - 2 + x, py + 2 + y) for x, y in SAMPLES]
+if sum(distance(a, b) for a, b in zip(before, after)) < len(SAMPLES):
+    fail("a selected tile does not look selected")
+click(*clickpoint(i, start_free))
+shot = screenshot()
+if [shotpixel(shot, px - 2 + x, py + 2 + y) for x, y in SAMPLES] != before:
+    fail("a deselected tile does not look as before")
+
+
+def plan(limit=200000):
+    """A removal order from the full board using only faces seen so far: one that clears
+    the board if there is one, otherwise the one that uncovers the most unseen tiles."""
+    best = {"path": [], "reveal": -1}
+    dead = set()
+    nodes = [0]
+    path = []
+
+    def dfs(gone):
+        nodes[0] += 1
+        free = freetiles(gone)
+        reveal = sum(1 for i in free if i not in faces)
+        if reveal > best["reveal"]:
+            best.update(path=list(path), reveal=reveal)
+        if len(gone) == 144:
+            best.update(path=list(path), reveal=144)
+            return True
+        key = frozenset(gone)
+        if key in dead or nodes[0] > limit:
+            return False
+        known = [i for i in free if i in faces]
+        pairs = [(i, j) for a, i in enumerate(known) for j in known[a + 1:] if match(faces[i], faces[j])]
+        # Tiles high in the pile first: taking them uncovers the most.
+        pairs.sort(key=lambda p: -(TILES[p[0]][2] + TILES[p[1]][2]))
+        for i, j in pairs:
+            gone |= {i, j}
+            path.extend([i, j])
+            if dfs(gone):
+                return True
+            gone -= {i, j}
+            del path[-2:]
+        dead.add(key)
+        return False
+
+    cleared = dfs(set())
+    return cleared, best["path"]
+
+
+def removepair(i, j):
+    global shot
+    free = freetiles(set(gone))
+    click(*clickpoint(i, free))
+    click(*clickpoint(j, free))
+    gone.extend([i, j])
+    shot = screenshot("half" if len(gone) == 72 else None)
+    for k in (i, j):
+        if facefit(faceseen(shot, k), CELLS[faces[k]]) <= GOOD:
+            fail("tile %d still shows its face after its pair was removed" % k)
+    learn(shot, freetiles(set(gone)))
+
+
+def undoall():
+    global shot
+    while gone:
+        key("Left")
+        del gone[-2:]
+    shot = screenshot()
+    learn(shot, freetiles(set()))
+
+
+def play():
+    # A player who does not know the faces under the pile explores: take the
+    # pairs seen, look at what comes free, take everything back with Left,
+    # and go again knowing more, until a way to clear the board is known.
+    for _ in range(8):
+        cleared, path = plan()
+        for k in range(0, len(path), 2):
+            removepair(path[k], path[k + 1])
+        if cleared:
+            return
+        undoall()
+
+
+play()
+if len(gone) == 144:
+    shot = screenshot("empty")
+    if not background_only(shot, (0, 0, W, 300)):
+        fail("the cleared board shows more than the background")
+    # Take the last pairs back and check they stand on the screen again.
+    for step in range(3):
+        pair = gone[-2 - 2 * step:len(gone) - 2 * step]
+        key("Left")
+        shot = screenshot()
+        for i in pair:
+            f, d = readface(shot, i)
+            if f != faces[i] or d > GOOD:
+                fail("undo: tile %d shows face %d, expected %d" % (i, f, faces[i]))
+    for step in range(3):
+        key("Right")
+    shot = screenshot()
+    if not background_only(shot, (0, 0, W, 300)):
+        fail("redo did not clear the board again")
+else:
+    fail("the board was not cleared: %d tiles left" % (144 - len(gone)))
+
+# Enter deals another board; F1 shows other faces; F2 another background.
+key("Return")
+shot = screenshot("newdeal")
+new_faces = {i: readface(shot, i)[0] for i in start_free}
+if new_faces == start_faces:
+    fail("Enter dealt the same faces")
+
+
+def faceregions(shot):
+    return [[shotpixel(shot, position(i)[0] - 2 + x, position(i)[1] + 2 + y) for x, y in SAMPLES] for i in start_free]
+
+
+key("F1")
+after = screenshot("tileset1")
+if sum(a != b for a, b in zip(faceregions(shot), faceregions(after))) < len(start_free) // 2:
+    fail("F1 did not change the faces")
+key("F2")
+shot = screenshot("background1")
+corners = [(5, 395), (630, 5), (320, 390)]
+if all(shotpixel(shot, x, y) == shotpixel(after, x, y) for x, y in corners):
+    fail("F2 did not change the background")
+subprocess.run(["xdotool", "key", "Escape"])
+try:
+    status = game.wait(timeout=10)
+    if status != 0:
+        fail("exit status %d after Escape" % status)
+except subprocess.TimeoutExpired:
+    game.kill()
+    fail("the game did not end on Escape")
+
+print("%d pairs removed by clicks" % (len(gone) // 2))
+if failures:
+    print("%d check(s) failed" % len(failures))
+    sys.exit(1)
+print("all checks passed")
