@@ -43,6 +43,9 @@ void initfont() {
 // outside the picture; without glyphs (no memory at start-up) nothing is drawn.
 void drawcharxy(int x, int y, uint8_t c) {
     if (!fontready) return;
+    // A cell wholly off the screen is dropped first, which also keeps x + i
+    // and y + j below from overflowing for far-off positions.
+    if (x >= vxsize || y >= vysize || x <= -GLYPHW || y <= -GLYPHH) return;
     const uint16_t *src = fonts[c];
     for (int j = 0; j < GLYPHH; j++, src += GLYPHW) {
         int row = y + j;
@@ -62,5 +65,6 @@ void drawprintfxy(int x, int y, const char *format, ...) {
     // Bounded: a longer text is cut at 255 characters instead of overrunning.
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    for (const char *p = text; *p; p++, x += GLYPHW) drawcharxy(x, y, static_cast<uint8_t>(*p));
+    // Past the right edge nothing more can show, and x stops before it could overflow.
+    for (const char *p = text; *p && x < vxsize; p++, x += GLYPHW) drawcharxy(x, y, static_cast<uint8_t>(*p));
 }

@@ -2,6 +2,7 @@
 // on the dummy screen and on a padded screen of the test's own.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -139,9 +140,9 @@ void paintbackground() {
 // draws in black, and a 0 ink pixel is transparent.
 uint16_t expected(const std::string &text, int x0, int y0, int x, int y) {
     uint16_t under = background(x, y);
-    int dx = x - x0, dy = y - y0;
-    if (dx < 0 || dy < 0 || dy >= GH || dx >= GW * static_cast<int>(text.size())) return under;
-    auto c = static_cast<uint8_t>(text[dx / GW]);
+    long long dx = static_cast<long long>(x) - x0, dy = static_cast<long long>(y) - y0;
+    if (dx < 0 || dy < 0 || dy >= GH || dx >= GW * static_cast<long long>(text.size())) return under;
+    auto c = static_cast<uint8_t>(text[static_cast<size_t>(dx / GW)]);
     int low = c & 127;
     if (low < 32 || !(glyph(low)[dy] >> dx % GW & 1)) return under;
     uint16_t ink = c < 128 ? white() : black();
@@ -366,12 +367,27 @@ TEST(Text, ClippedToTheScreen) {
         {"\x7f\x7f", 635, 390},      // a corner
         {"\x7f\x7f", -8, -8},
         {"\x7f\x7f", 634, 387},      // wholly on screen, touching the corner
+        {"\x7f\x7f", INT_MAX - 8, 10},  // far away, where x + 6 or y + 12 would overflow
+        {"\x7f\x7f", 10, INT_MAX - 8},
+        {"\x7f\x7f", INT_MIN, INT_MIN},
     };
-    for (auto k : cases) {
-        paintbackground();
-        drawprintfxy(k.x, k.y, "%s", k.text);
-        EXPECT_TRUE(drawnas(k.text, k.x, k.y));
-        EXPECT_EQ(screen.outsidewritten(), 0) << "\"" << printable(k.text) << "\" at (" << k.x << ", " << k.y << ")";
+    // Each text drawn whole, then character by character, which reaches
+    // drawcharxy with positions the line would have stopped short of.
+    for (int bychar = 0; bychar < 2; bychar++) {
+        for (auto k : cases) {
+            paintbackground();
+            if (!bychar) {
+                drawprintfxy(k.x, k.y, "%s", k.text);
+            } else {
+                long long x = k.x;
+                for (const char *p = k.text; *p && x <= INT_MAX; p++, x += GW)
+                    drawcharxy(static_cast<int>(x), k.y, static_cast<uint8_t>(*p));
+            }
+            std::string where = "\"" + printable(k.text) + "\" at (" + std::to_string(k.x) + ", " +
+                                std::to_string(k.y) + (bychar ? ") by character" : ")");
+            EXPECT_TRUE(drawnas(k.text, k.x, k.y)) << where;
+            EXPECT_EQ(screen.outsidewritten(), 0) << where;
+        }
     }
 }
 
