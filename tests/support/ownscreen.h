@@ -1,0 +1,28 @@
+// ownscreen.h -- a screen buffer of the test's own, for drawing with a row
+// stride wider than the row and with other geometries than the window's.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// While it lives, videomem, stride, vxsize and vysize describe this buffer;
+// the destructor puts the window's values back. Every byte of a row beyond
+// its 2 * width pixel bytes holds PADBYTE, so a stray write shows.
+struct ownscreen {
+    static constexpr uint8_t PADBYTE = 0xA5;
+
+    ownscreen(int width, int height, int padbytes);  // padbytes even
+    ~ownscreen();
+    ownscreen(const ownscreen &) = delete;
+    ownscreen &operator=(const ownscreen &) = delete;
+
+    // Byte offset of the first padding byte that no longer holds PADBYTE, or -1.
+    long firstbadpad() const;
+
+    std::vector<uint16_t> words;  // stride / 2 words a row
+    int width;                    // pixels a row
+    int rowbytes;                 // the stride of this buffer
+
+  private:
+    uint16_t *savedmem;
+    int savedstride, savedxsize, savedysize;
+};
