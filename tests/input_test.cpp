@@ -86,8 +86,12 @@ static int basecode(SDLKey sym) {
 static void resetinput() {
     inputclock = testclock;
     now = 1000;
-    for (SDLKey sym : tablekeys)
-        while (checkdown(basecode(sym))) markkey(sym, 0, 0);
+    for (SDLKey sym : tablekeys) {
+        // A key is held once at most, so one release must do; a few more
+        // rounds show a fault as a failure rather than a hang.
+        for (int round = 0; round < 40 && checkdown(basecode(sym)); round++) markkey(sym, 0, 0);
+        if (checkdown(basecode(sym))) ADD_FAILURE() << "key " << basecode(sym) << " cannot be released";
+    }
     release(SDLK_KP0);  // any release ends the repeat
     scaninput();
     drain();
