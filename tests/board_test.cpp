@@ -2,6 +2,7 @@
 // rule and the free-tile rule on the built-in board and on small boards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <sstream>
