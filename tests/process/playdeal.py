@@ -254,42 +254,61 @@ if [shotpixel(shot, px - 2 + x, py + 2 + y) for x, y in SAMPLES] != before:
     fail("a deselected tile does not look as before")
 
 
-def plan(limit=200000):
-    """A removal order from the full board using only faces seen so far: one that clears
-    the board if there is one, otherwise the one that uncovers the most unseen tiles."""
-    best = {"path": [], "reveal": -1}
-    dead = set()
+def group(f):
+    return f if f <= 33 else (36 if f < 40 else 40)
+
+
+def plan(gone0, dead, limit=4000):
+    """Pairs to take next, using only the faces seen: a way from the board without gone0
+    to the first board that shows an unseen tile, or to the empty board. False when no such
+    way exists (the board is a dead end), None when the search gave up."""
     nodes = [0]
     path = []
 
-    def dfs(gone):
+    def dfs(gone, free, first):
         nodes[0] += 1
-        free = freetiles(gone)
-        reveal = sum(1 for i in free if i not in faces)
-        if reveal > best["reveal"]:
-            best.update(path=list(path), reveal=reveal)
-        if len(gone) == 144:
-            best.update(path=list(path), reveal=144)
+        if len(gone) == 144 or (not first and any(i not in faces for i in free)):
             return True
         key = frozenset(gone)
-        if key in dead or nodes[0] > limit:
+        if key in dead:
             return False
+        if nodes[0] > limit:
+            return None
         known = [i for i in free if i in faces]
-        pairs = [(i, j) for a, i in enumerate(known) for j in known[a + 1:] if match(faces[i], faces[j])]
-        # Tiles high in the pile first: taking them uncovers the most.
-        pairs.sort(key=lambda p: -(TILES[p[0]][2] + TILES[p[1]][2]))
-        for i, j in pairs:
-            gone |= {i, j}
+        unseen = sum(1 for i in range(144) if i not in gone and i not in faces)
+        bygroup, left = {}, {}
+        for i in known:
+            bygroup.setdefault(group(faces[i]), []).append(i)
+        for i in range(144):
+            if i not in gone and i in faces:
+                left[group(faces[i])] = left.get(group(faces[i]), 0) + 1
+        options = []
+        for g, ts in bygroup.items():
+            # With every face known, taking all that is left of a group is never wrong.
+            if unseen == 0 and len(ts) == left[g] and len(ts) in (2, 4):
+                options = [(ts[0], ts[1])]
+                break
+            options += [(ts[a], ts[b]) for a in range(len(ts)) for b in range(a + 1, len(ts))]
+        scored = []
+        for i, j in options:
+            nf = freetiles(gone | {i, j})
+            scored.append((-(2 * len(set(nf) - set(free)) + TILES[i][2] + TILES[j][2]), i, j, nf))
+        scored.sort()
+        gaveup = False
+        for _, i, j, nf in scored:
             path.extend([i, j])
-            if dfs(gone):
+            r = dfs(gone | {i, j}, nf, False)
+            if r:
                 return True
-            gone -= {i, j}
             del path[-2:]
+            gaveup = gaveup or r is None
+        if gaveup:
+            return None
         dead.add(key)
         return False
 
-    cleared = dfs(set())
-    return cleared, best["path"]
+    r = dfs(set(gone0), freetiles(set(gone0)), True)
+    return path if r else r
 
 
 def removepair(i, j):
@@ -305,29 +324,51 @@ def removepair(i, j):
     learn(shot, freetiles(set(gone)))
 
 
-def undoall():
+def undopair():
     global shot
-    while gone:
-        key("Left")
-        del gone[-2:]
+    pair = gone[-2:]
+    key("Left")
+    del gone[-2:]
+    shot = screenshot()
+    free = freetiles(set(gone))
+    for k in pair:
+        if k in free and facefit(faceseen(shot, k), CELLS[faces[k]]) > GOOD:
+            fail("undo: tile %d does not show its face again" % k)
+    learn(shot, free)
+
+
+def play(maxmoves=700):
+    # A player who cannot see under the pile: take pairs until a new tile
+    # shows, and back out with Left from a board that leads nowhere.
+    dead = set()
+    moves = 0
+    while len(gone) < 144 and moves < maxmoves:
+        path = plan(gone, dead)
+        if path:
+            for k in range(0, len(path), 2):
+                removepair(path[k], path[k + 1])
+                moves += 1
+        elif gone:
+            if path is False:
+                dead.add(frozenset(gone))
+            undopair()
+            moves += 1
+        else:
+            return
+    return len(gone) == 144
+
+
+# Most deals clear on the first try; a deal the search gives up on is
+# replaced with Enter, as a player would.
+for attempt in range(5):
+    if play():
+        break
+    print("deal %d not cleared; dealing anew" % attempt, flush=True)
+    key("Return")
+    gone.clear()
+    faces.clear()
     shot = screenshot()
     learn(shot, freetiles(set()))
-
-
-def play():
-    # A player who does not know the faces under the pile explores: take the
-    # pairs seen, look at what comes free, take everything back with Left,
-    # and go again knowing more, until a way to clear the board is known.
-    for _ in range(8):
-        cleared, path = plan()
-        for k in range(0, len(path), 2):
-            removepair(path[k], path[k + 1])
-        if cleared:
-            return
-        undoall()
-
-
-play()
 if len(gone) == 144:
     shot = screenshot("empty")
     if not background_only(shot, (0, 0, W, 300)):
