@@ -127,6 +127,21 @@ void decodeline(uint8_t *line, size_t len, bool &ended) {
     if (pos < len) memset(line + pos, 255, len - pos);
 }
 
+// A plane byte's eight pixels, each bit moved to a byte of its own in pixel
+// order (the most significant bit leftmost), so that a 1-bit line is merged
+// into the picture eight pixels at a time. Each byte holds 0 or 1, so shifting
+// the word by a plane number below 8 never carries into the next pixel.
+uint64_t spread[256];
+
+void makespread() {
+    if (spread[255]) return;
+    for (int v = 0; v < 256; v++) {
+        uint8_t bytes[8];
+        for (int i = 0; i < 8; i++) bytes[i] = static_cast<uint8_t>(v >> (7 - i) & 1);
+        memcpy(&spread[v], bytes, 8);
+    }
+}
+
 }  // namespace
 
 int readpcx(const char *name, gs *set) {
@@ -185,6 +200,7 @@ int readpcx(const char *name, gs *set) {
     size_t xsize = static_cast<size_t>(width);
     size_t plane = static_cast<size_t>(bytesperline);
     int useplanes = planes < 8 ? planes : 8;  // an index has 8 bits; further planes set none
+    if (bits == 1) makespread();
     bool ended = false;
     for (int y = 0; y < set->ysize; y++) {
         decodeline(line.bytes, len, ended);
@@ -195,8 +211,15 @@ int readpcx(const char *name, gs *set) {
         }
         for (int p = 0; p < useplanes; p++) {
             const uint8_t *src = line.bytes + static_cast<size_t>(p) * plane;
+            size_t x = 0;
+            for (; x + 8 <= xsize; x += 8) {
+                uint64_t eight;
+                memcpy(&eight, row + x, 8);
+                eight |= spread[src[x >> 3]] << p;
+                memcpy(row + x, &eight, 8);
+            }
             auto bit = static_cast<uint8_t>(1 << p);
-            for (size_t x = 0; x < xsize; x++)
+            for (; x < xsize; x++)
                 if (src[x >> 3] & (0x80 >> (x & 7))) row[x] |= bit;
         }
     }
