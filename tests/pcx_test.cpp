@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -462,6 +463,36 @@ TEST_F(Pcx, NothingOfOneFileReachesTheNext) {
         EXPECT_EQ(bytes(set.image, set.image + 3), bytes(f->begin() + 128, f->begin() + 131));
         freegs(&set);
     }
+}
+
+int opendescriptors() {
+    std::filesystem::directory_iterator fds("/proc/self/fd");
+    return static_cast<int>(std::distance(begin(fds), end(fds)));
+}
+
+TEST_F(Pcx, EveryLoadClosesItsFile) {
+    pcxhead version3 = head8(2, 1, 2), planes3 = head8(2, 1, 2), narrow = head8(2, 1, 1);
+    version3.version = 3;
+    planes3.planes = 3;
+    const bytes files[] = {
+        {},
+        {11},
+        pcxheader(version3),
+        pcxheader(planes3),
+        pcxheader(narrow),
+        pcx8file(2, 1, 2, {1, 2}, testpalette()),
+        pcxheader(head8(2, 1, 2)),
+    };
+    gs set;
+    readpcx(scratchpath("missing.pcx").c_str(), &set);
+    int before = opendescriptors();
+    for (int round = 0; round < 3; round++)
+        for (const bytes &f : files) {
+            load(f, &set);
+            freegs(&set);
+        }
+    readpcx(scratchpath("missing.pcx").c_str(), &set);
+    EXPECT_EQ(opendescriptors(), before);
 }
 
 // ---- pictures from other programs ----
