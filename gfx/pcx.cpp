@@ -84,9 +84,11 @@ struct linebuffer {
     ~linebuffer() { free(bytes); }
 };
 
-// The header byte by byte; a byte the file no longer has reads as 255, so
-// a header cut short still gives definite fields, which the checks below
-// then judge like any others.
+// The header byte by byte. A file that ends inside its header is not
+// refused outright: each byte it no longer has reads as 255, as everywhere
+// else in the file, and the fields so made are judged like any others. Most
+// such headers then ask for a refused geometry; the rest load as a picture
+// of 255s, every byte of it written.
 uint8_t headerbyte() {
     int c = pcxci();
     return static_cast<uint8_t>(c < 0 ? 255 : c);
