@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     opendisplay(640, 400);
     snprintf(path, sizeof path, "/dev/shm/pagoda-fuzz-%d.pcx", static_cast<int>(getpid()));
+    atexit([] { unlink(path); });
     return 0;
 }
 
