@@ -1,0 +1,60 @@
+// game_board.cpp -- the in-memory tile set, background and board set-up
+// shared by the painter, play and main loop tests.
+#include "support/game_board.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "font/font.h"
+#include "support/screen.h"
+
+uint8_t cellindex(int face, int i, int j) { return static_cast<uint8_t>(face * 5 + (i + 2 * j) % 5); }
+
+// Eight steps of red, eight of green, four of blue, all above 128: 256
+// colours that stay apart on a 15- or 16-bit screen.
+static uint32_t indexcolour(int k) {
+    return maprgb(136 + (k & 7) * 16, 136 + ((k >> 3) & 7) * 16, 136 + ((k >> 6) & 3) * 32);
+}
+
+uint16_t facepixel(int face, int i, int j) { return static_cast<uint16_t>(indexcolour(cellindex(face, i, j))); }
+
+void maketileset(gs *set, int w, int h) {
+    for (int k = 0; k < 256; k++) set->palette[k] = indexcolour(k);
+    set->xsize = w;
+    set->ysize = h;
+    set->image = static_cast<uint8_t *>(malloc(static_cast<size_t>(w) * static_cast<size_t>(h)));
+    memset(set->image, GAPINDEX, static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int f = 0; f < 44; f++)
+        for (int j = 0; j < 46; j++)
+            for (int i = 0; i < 40; i++) set->image[((f / 9) * 48 + j) * w + (f % 9) * 42 + i] = cellindex(f, i, j);
+}
+
+void boardsetup() {
+    static bool ready;
+    if (!ready) {
+        openscreen();
+        initfont();
+        shadowplane = static_cast<uint8_t *>(malloc(static_cast<size_t>(((vxsize + 7) * vysize) >> 3)));
+        // Exactly 376 x 238: a face read from outside its cell runs off the picture.
+        maketileset(&tilesgs, 376, 238);
+        solidrect(0, 0, vxsize, vysize, BGRED, BGGREEN, BGBLUE);
+        copytoback(0);
+        ready = true;
+    }
+    scanlayout(layout);
+    for (tile &t : tiles) t.face = 34;
+    msg = clickonatile;
+}
+
+void keeponly(std::initializer_list<int> keep) {
+    for (tile &t : tiles) t.flags |= TF_REMOVED;
+    for (int i : keep) tiles[i].flags &= ~TF_REMOVED;
+}
+
+std::vector<uint16_t> grabscreen() {
+    std::vector<uint16_t> shot;
+    shot.reserve(static_cast<size_t>(vxsize) * static_cast<size_t>(vysize));
+    for (int y = 0; y < vysize; y++)
+        for (int x = 0; x < vxsize; x++) shot.push_back(pixelat(x, y));
+    return shot;
+}

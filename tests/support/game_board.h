@@ -1,0 +1,37 @@
+// game_board.h -- fixtures for the painter, play and main loop tests: a tile
+// set picture made in memory whose every pixel names its face and place, a
+// plain background in back buffer 0, and the board read back from the screen.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "game/game.h"
+
+// The background colour of a game before any background picture.
+constexpr int BGRED = 60, BGGREEN = 84, BGBLUE = 12;
+
+// Colour index of pixel (i, j), 0 <= i < 40, 0 <= j < 46, of face f's cell in
+// the tile set picture. Neighbouring pixels and neighbouring cells differ,
+// so a face taken from the wrong cell or one pixel off shows.
+uint8_t cellindex(int face, int i, int j);
+// The screen pixel that the tile set gives that pixel.
+uint16_t facepixel(int face, int i, int j);
+
+// Fills set with a tile set picture of w x h pixels (at least 376 x 238):
+// the 44 cells as cellindex says, index GAPINDEX between and beyond them.
+// Every colour is bright in all three components, so a highlight shows.
+constexpr int GAPINDEX = 250;
+void maketileset(gs *set, int w, int h);
+
+// Once per process: the dummy screen, the glyphs, the shadow plane, the tile
+// set in tilesgs and the plain background in back buffer 0. Every call then
+// deals afresh with faces 34 (which match nothing) and sets the prompt to
+// "Click on a tile".
+void boardsetup();
+
+// Every tile but those named removed.
+void keeponly(std::initializer_list<int> keep);
+
+// The screen as packed rows of vxsize pixels.
+std::vector<uint16_t> grabscreen();
