@@ -12,21 +12,30 @@ uint8_t cellindex(int face, int i, int j) { return static_cast<uint8_t>(face * 5
 
 // Eight steps of red, eight of green, four of blue, all above 128: 256
 // colours that stay apart on a 15- or 16-bit screen.
+rgb tilecolour(int k) { return {136 + (k & 7) * 16, 136 + ((k >> 3) & 7) * 16, 136 + ((k >> 6) & 3) * 32}; }
+
 static uint32_t indexcolour(int k) {
-    return maprgb(136 + (k & 7) * 16, 136 + ((k >> 3) & 7) * 16, 136 + ((k >> 6) & 3) * 32);
+    rgb c = tilecolour(k);
+    return maprgb(c.r, c.g, c.b);
 }
 
 uint16_t facepixel(int face, int i, int j) { return static_cast<uint16_t>(indexcolour(cellindex(face, i, j))); }
+
+std::vector<uint8_t> tileimage(int w, int h) {
+    std::vector<uint8_t> image(static_cast<size_t>(w) * static_cast<size_t>(h), GAPINDEX);
+    for (int f = 0; f < 44; f++)
+        for (int j = 0; j < 46; j++)
+            for (int i = 0; i < 40; i++) image[static_cast<size_t>(((f / 9) * 48 + j) * w + (f % 9) * 42 + i)] = cellindex(f, i, j);
+    return image;
+}
 
 void maketileset(gs *set, int w, int h) {
     for (int k = 0; k < 256; k++) set->palette[k] = indexcolour(k);
     set->xsize = w;
     set->ysize = h;
-    set->image = static_cast<uint8_t *>(malloc(static_cast<size_t>(w) * static_cast<size_t>(h)));
-    memset(set->image, GAPINDEX, static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int f = 0; f < 44; f++)
-        for (int j = 0; j < 46; j++)
-            for (int i = 0; i < 40; i++) set->image[((f / 9) * 48 + j) * w + (f % 9) * 42 + i] = cellindex(f, i, j);
+    std::vector<uint8_t> image = tileimage(w, h);
+    set->image = static_cast<uint8_t *>(malloc(image.size()));
+    memcpy(set->image, image.data(), image.size());
 }
 
 void boardsetup() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "support/screen.h"
 
 // The background colour of a game before any background picture.
 constexpr int BGRED = 60, BGGREEN = 84, BGBLUE = 12;
@@ -23,6 +24,9 @@ uint16_t facepixel(int face, int i, int j);
 // Every colour is bright in all three components, so a highlight shows.
 constexpr int GAPINDEX = 250;
 void maketileset(gs *set, int w, int h);
+// The same picture as indexes and colours, for writing it to a file.
+std::vector<uint8_t> tileimage(int w, int h);
+rgb tilecolour(int k);
 
 // Once per process: the dummy screen, the glyphs, the shadow plane, the tile
 // set in tilesgs and the plain background in back buffer 0. Every call then
