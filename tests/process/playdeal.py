@@ -311,13 +311,25 @@ def plan(gone0, dead, limit=4000):
     return path if r else r
 
 
+def waitfor(ready, name=None):
+    """Screenshots until ready(shot) holds, for at most five seconds; the last one."""
+    deadline = time.time() + 5
+    while True:
+        shot = screenshot()
+        if ready(shot) or time.time() > deadline:
+            if name:
+                screenshot(name)
+            return shot
+
+
 def removepair(i, j):
     global shot
     free = freetiles(set(gone))
     click(*clickpoint(i, free))
     click(*clickpoint(j, free))
     gone.extend([i, j])
-    shot = screenshot("half" if len(gone) == 72 else None)
+    shot = waitfor(lambda s: all(facefit(faceseen(s, k), CELLS[faces[k]]) > GOOD for k in (i, j)),
+                   "half" if len(gone) == 72 else None)
     for k in (i, j):
         if facefit(faceseen(shot, k), CELLS[faces[k]]) <= GOOD:
             fail("tile %d still shows its face after its pair was removed" % k)
@@ -329,8 +341,8 @@ def undopair():
     pair = gone[-2:]
     key("Left")
     del gone[-2:]
-    shot = screenshot()
     free = freetiles(set(gone))
+    shot = waitfor(lambda s: all(facefit(faceseen(s, k), CELLS[faces[k]]) <= GOOD for k in pair if k in free))
     for k in pair:
         if k in free and facefit(faceseen(shot, k), CELLS[faces[k]]) > GOOD:
             fail("undo: tile %d does not show its face again" % k)
@@ -373,18 +385,24 @@ if len(gone) == 144:
     shot = screenshot("empty")
     if not background_only(shot, (0, 0, W, 300)):
         fail("the cleared board shows more than the background")
-    # Take the last pairs back and check they stand on the screen again.
+    # Take the last pairs back one by one and check they stand on the screen
+    # again, then remove them once more with Right.
+    undone = []
     for step in range(3):
-        pair = gone[-2 - 2 * step:len(gone) - 2 * step]
-        key("Left")
-        shot = screenshot()
+        pair = gone[-2:]
+        undopair()
+        undone.append(pair)
         for i in pair:
             f, d = readface(shot, i)
             if f != faces[i] or d > GOOD:
                 fail("undo: tile %d shows face %d, expected %d" % (i, f, faces[i]))
-    for step in range(3):
+    for pair in reversed(undone):
         key("Right")
-    shot = screenshot()
+        gone.extend(pair)
+        shot = waitfor(lambda s: all(facefit(faceseen(s, k), CELLS[faces[k]]) > GOOD for k in pair))
+        for k in pair:
+            if facefit(faceseen(shot, k), CELLS[faces[k]]) <= GOOD:
+                fail("redo: tile %d still shows its face" % k)
     if not background_only(shot, (0, 0, W, 300)):
         fail("redo did not clear the board again")
 else:
