@@ -39,9 +39,10 @@ bytes pcxencode(const bytes &line) {
     return out;
 }
 
-bytes pcx8file(int w, int h, int bytesperline, const bytes &indexes, const bytes &palette) {
+bytes pcx8file(int w, int h, int bytesperline, const bytes &indexes, const bytes &palette, int xmin) {
     pcxhead head;
-    head.xmax = w - 1;
+    head.xmin = xmin;
+    head.xmax = xmin + w - 1;
     head.ymax = h - 1;
     head.bytesperline = bytesperline;
     bytes out = pcxheader(head);

@@ -27,8 +27,9 @@ bytes pcxencode(const bytes &line);
 
 // A whole 8-bit file: w x h indexes (rows packed), each row padded with 0 to
 // bytesperline, encoded line by line, then the marker 12 and the 768 palette
-// bytes.
-bytes pcx8file(int w, int h, int bytesperline, const bytes &indexes, const bytes &palette);
+// bytes. The window starts at column xmin; a width of 0 gives a window that
+// holds no pixel.
+bytes pcx8file(int w, int h, int bytesperline, const bytes &indexes, const bytes &palette, int xmin = 0);
 
 // A whole 1-bit file of the given planes: bit p of each index goes to plane p;
 // bytes per line is the width rounded up to a whole number of 16-bit words.
