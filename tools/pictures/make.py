@@ -29,8 +29,14 @@ OUTER = (247, 243, 247)   # outer light strip
 
 # Classic inks: the red, green and blue of the old sets, dark enough to hold
 # their colour after the highlight lightens the face.
+#
+# The ivory ground is a warm, fairly deep one on purpose: the highlight moves
+# each part of a pale pixel halfway to 255, so the paler the ground, the less
+# a selected face changes. At 231, 211, 165 (on the 5-6-5 grid) a selected
+# face goes to 247, 235, 214, plainly lighter and whiter than its neighbours,
+# and the ground stays between the olive board and the light side strips.
 CLASSIC = {
-    'ivory': (241, 237, 218),
+    'ivory': (231, 211, 165),
     'font': 'serif',
     'dots': 'ring',
     'dotinks': {'r': (198, 30, 30), 'g': (22, 124, 52), 'b': (28, 58, 150)},
@@ -55,23 +61,26 @@ INDEXED = dict(CLASSIC, box=(5, 8, 40, 46), marks=True, markink=(16, 16, 16))
 
 # High contrast: one dark ink per suit, told apart by shape (coins, notched
 # bars, characters) and by lightness, never by red against green alone.
+# The ground, 231, 219, 181, is a little paler and greyer than the classic
+# one and still leaves room for the highlight (it goes to 247, 239, 222);
+# the green and red inks are deep enough to stand at least 7 to 1 against it.
 CONTRAST = {
-    'ivory': (246, 243, 228),
+    'ivory': (231, 219, 181),
     'font': 'sans',
     'dots': 'solid',
     'dotinks': {'r': (10, 22, 92), 'g': (10, 22, 92), 'b': (10, 22, 92)},
     'bamboo': 'bar',
-    'bambooinks': {'r': (0, 92, 46), 'g': (0, 92, 46), 'b': (0, 92, 46)},
+    'bambooinks': {'r': (0, 76, 38), 'g': (0, 76, 38), 'b': (0, 76, 38)},
     'stickw': 7.0,
     'weight': 1.35,
     'numbox': (5, 2, 35, 19), 'numink': (0, 0, 0),
-    'wanbox': (4, 20, 36, 44.5), 'wanink': (150, 0, 0),
+    'wanbox': (4, 20, 36, 44.5), 'wanink': (134, 0, 0),
     'windbox': (3, 3, 37, 43), 'windink': (0, 0, 0),
-    'redink': (150, 0, 0), 'greenink': (0, 92, 46), 'frameink': (10, 22, 92),
+    'redink': (134, 0, 0), 'greenink': (0, 76, 38), 'frameink': (10, 22, 92),
     'flowercol': {'wood': (60, 36, 20), 'plum': (170, 20, 80), 'heart': (0, 0, 0),
-                  'leaf': (0, 92, 46), 'orchid': (90, 20, 130), 'mum': (190, 100, 0),
-                  'mumheart': (0, 0, 0), 'frame': (0, 92, 46)},
-    'seasoncol': {'leaf': (0, 92, 46), 'bud': (170, 20, 80), 'sun': (190, 90, 0),
+                  'leaf': (0, 76, 38), 'orchid': (90, 20, 130), 'mum': (190, 100, 0),
+                  'mumheart': (0, 0, 0), 'frame': (0, 76, 38)},
+    'seasoncol': {'leaf': (0, 76, 38), 'bud': (170, 20, 80), 'sun': (190, 90, 0),
                   'maple': (160, 30, 0), 'snow': (10, 22, 92), 'char': (0, 0, 0),
                   'frame': (10, 22, 92)},
 }
@@ -157,44 +166,72 @@ def check(path, width, height, data, pal):
 
 
 def lighten(face):
-    """The selection highlight: a pixel whose three parts are all above 128
-    moves each part halfway to 255; darker pixels stay."""
-    out = face.copy()
+    """The selection highlight as the game's table does it, on a face already
+    at 5-6-5: a pixel whose red, green and blue are all above 128 has each
+    part moved halfway to 255, (c + 255) >> 1, and put back on the 5-6-5
+    grid; any darker pixel stays as it is."""
+    out = snap565(face)
     p = out.load()
     for y in range(out.height):
         for x in range(out.width):
             c = p[x, y]
             if min(c) > 128:
-                p[x, y] = tuple(v + (255 - v) // 2 for v in c)
+                p[x, y] = to565(tuple((v + 255) >> 1 for v in c))
     return out
 
 
-def played(sheet):
-    """A set as the game shows it: each face on a tile body with the dark
-    edges, the light strips of open sides, on the board's olive, one face of
-    each row also selected (lightened), all at 5-6-5."""
-    cols, rows = 9, 5
-    im = Image.new('RGB', (cols * 46 + 16, rows * 54 + 14), OLIVE)
-    px_ = im.load()
+def tilebody(im, px, py, face, openleft, openbottom):
+    """One tile as the painter draws it at (px, py): the light strips of an
+    open left side, the dark right and top edges, the light strips of an
+    open bottom or else the dark bottom edge, then the 40 x 46 face."""
+    p = im.load()
 
     def fill(x, y, w, h, c):
         for yy in range(y, y + h):
             for xx in range(x, x + w):
-                px_[xx, yy] = c
+                p[xx, yy] = c
 
-    for f in range(44):
-        px, py = 8 + (f % 9) * 46, 2 + (f // 9) * 54
+    if openleft:
         fill(px - 4, py + 2, 2, 48, INNER)
         fill(px - 6, py + 4, 2, 48, OUTER)
-        fill(px + 38, py + 2, 2, 48, DARK)
-        fill(px - 2, py, 42, 2, DARK)
+    fill(px + 38, py + 2, 2, 48, DARK)
+    fill(px - 2, py, 42, 2, DARK)
+    if openbottom:
         fill(px - 2, py + 48, 40, 2, INNER)
         fill(px - 4, py + 50, 40, 2, OUTER)
-        face = sheet.crop(((f % 9) * 42, (f // 9) * 48, (f % 9) * 42 + 40, (f // 9) * 48 + 46))
-        face = snap565(face)
+    else:
+        fill(px - 2, py + 48, 42, 2, DARK)
+    im.paste(face, (px - 2, py + 2))
+
+
+def played(sheet):
+    """A set as the game shows it, on the board's olive, all at 5-6-5. Above,
+    every face on its own tile with both sides open, the fifth column
+    selected. Below, two rows of tiles side by side as they lie on the board,
+    only the outer sides open, the middle tile of each row selected: the
+    selection must show at a glance against its neighbours."""
+    cols, rows = 9, 5
+    im = Image.new('RGB', (cols * 46 + 16, rows * 54 + 14 + 2 * 48 + 12), OLIVE)
+
+    def face(f):
+        return snap565(sheet.crop(((f % 9) * 42, (f // 9) * 48,
+                                   (f % 9) * 42 + 40, (f // 9) * 48 + 46)))
+
+    for f in range(44):
+        pic = face(f)
         if f % 9 == 4:
-            face = lighten(face)
-        im.paste(face, (px - 2, py + 2))
+            pic = lighten(pic)
+        tilebody(im, 8 + (f % 9) * 46, 2 + (f // 9) * 54, pic, True, True)
+    # The block: tiles 42 apart across and 48 down, as on the board, so
+    # that only a dark edge lies between two neighbours.
+    block = [[0, 9, 18, 27, 31, 36, 40, 22, 13], [4, 14, 24, 29, 32, 38, 42, 6, 16]]
+    top = rows * 54 + 14
+    for r, row in enumerate(block):
+        for c, f in enumerate(row):
+            pic = face(f)
+            if c == 4:
+                pic = lighten(pic)
+            tilebody(im, 8 + 42 * c + 4, top + 48 * r, pic, c == 0, r == 1)
     return snap565(im)
 
 
