@@ -35,18 +35,6 @@ static const std::vector<uint16_t> &background() {
     return b;
 }
 
-// "" when the screen equals want, else the first few differing pixels.
-static std::string differences(const std::vector<uint16_t> &want) {
-    std::string s;
-    int n = 0;
-    for (int y = 0; y < vysize; y++)
-        for (int x = 0; x < vxsize; x++)
-            if (pixelat(x, y) != want[static_cast<size_t>(y * vxsize + x)] && n++ < 4)
-                s += "(" + std::to_string(x) + "," + std::to_string(y) + ") is " + std::to_string(pixelat(x, y)) +
-                     " want " + std::to_string(want[static_cast<size_t>(y * vxsize + x)]) + "; ";
-    if (n > 4) s += std::to_string(n) + " pixels differ";
-    return s;
-}
 
 // A picture larger than the screen: index (sx * 5 + sy * 11) & 255 at (sx, sy),
 // and 256 screen pixels that differ from each other and from the background.

@@ -2,6 +2,8 @@
 // process, and pixels read back as colours.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "gfx/gfx.h"
 
@@ -14,3 +16,7 @@ void openscreen();                  // opendisplay(640, 400) on the dummy driver
 uint16_t &pixelat(int x, int y);    // the screen word at (x, y), honouring stride
 uint16_t pixelof(int r, int g, int b);  // the screen pixel for a colour
 rgb colourof(uint16_t pixel);       // what SDL_GetRGB reads back from a pixel
+
+// "" when the whole screen equals want (vxsize * vysize pixels, row by row),
+// else the first few pixels that differ.
+std::string differences(const std::vector<uint16_t> &want);
