@@ -1,0 +1,110 @@
+#!/usr/bin/python3
+# icon.py -- writes the desktop icon, desktop/icons/<n>x<n>/apps/pagoda.png at
+# 48, 64, 128 and 256 pixels: a stack of three tiles from data/tiles0.pcx with
+# the red dragon on top, painted as the game paints a lone stack.
+#
+#   /usr/bin/python3 tools/pictures/icon.py
+#
+# It reads the shipped tile set, so run it again after make.py has changed
+# data/tiles0.pcx. Output depends only on that file and Pillow: the same
+# bytes at every run.
+
+import os
+import sys
+
+sys.dont_write_bytecode = True
+
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pcx  # noqa: E402
+
+TOPFACE = 31              # the red dragon: bold, red on ivory, clear at 48 pixels
+LEVELS = 3
+DARK = (48, 48, 48)       # tile edges, as the game draws them
+INNER = (231, 227, 199)   # inner light strip
+OUTER = (247, 243, 247)   # outer light strip
+
+# Where the bottom tile's (px, py) stands on the 64 x 64 canvas. Each level up
+# moves a tile 4 right and 4 up, so the stack covers x 5..58 and y 2..61.
+ORIGIN = (11, 10)
+
+
+def shadows(sx, sy):
+    """The shadow shapes the game stamps for a tile open on every side, as
+    (x, y, w, h) rectangles about the shadow origin."""
+    top = [(6, -8, 40), (4, -7, 43), (2, -6, 43), (1, -5, 43),
+           (0, -4, 43), (-1, -3, 43), (-2, -2, 43), (-3, -1, 43)]
+    rects = [(sx + x, sy + y, w, 1) for x, y, w in top]
+    rects.append((sx + 46, sy - 6, 2, 23))
+    rects += [(sx + 45 - k, sy - 6 + k, 1, 24) for k in range(6)]
+    rects += [(sx + 47 - k, sy + 16 + k, 1, 24) for k in range(8)]
+    rects.append((sx + 38, sy, 2, 2))
+    return rects
+
+
+def stack(faces):
+    """The 64 x 64 RGBA picture: three tiles painted bottom level first, each
+    pass stamping the shadows of the tiles at that level or above and the
+    tiles' bodies clearing them, the marked pixels darkened to three quarters
+    at the end. Shadows fall only on the tiles: the background is clear."""
+    im = Image.new('RGBA', (64, 64), (0, 0, 0, 0))
+    pix = im.load()
+    marked = set()
+
+    def rect(x, y, w, h, colour=None):
+        for yy in range(y, y + h):
+            for xx in range(x, x + w):
+                if 0 <= xx < 64 and 0 <= yy < 64:
+                    marked.discard((xx, yy))
+                    if colour is not None:
+                        pix[xx, yy] = colour + (255,)
+
+    places = [(ORIGIN[0] + 4 * level, ORIGIN[1] - 4 * level) for level in range(LEVELS)]
+    for level in range(LEVELS):
+        for above in range(level, LEVELS):
+            d = 8 * (above - level)
+            px, py = places[above]
+            for x, y, w, h in shadows(px + d, py - d):
+                marked.update((xx, yy) for yy in range(y, y + h) for xx in range(x, x + w))
+        px, py = places[level]
+        rect(px - 4, py + 2, 2, 48, INNER)
+        rect(px - 6, py + 4, 2, 48, OUTER)
+        rect(px + 38, py + 2, 2, 48, DARK)
+        rect(px - 2, py, 42, 2, DARK)
+        rect(px - 2, py + 48, 40, 2, INNER)
+        rect(px - 4, py + 50, 40, 2, OUTER)
+        face = TOPFACE if level == LEVELS - 1 else level
+        im.paste(faces[face].convert('RGBA'), (px - 2, py + 2))
+        rect(px - 2, py + 2, 40, 46)
+    for x, y in marked:
+        if 0 <= x < 64 and 0 <= y < 64:
+            r, g, b, a = pix[x, y]
+            if a:
+                pix[x, y] = ((3 * r) >> 2, (3 * g) >> 2, (3 * b) >> 2, a)
+    return im
+
+
+def main():
+    top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    w, h, image, pal = pcx.read(os.path.join(top, 'data', 'tiles0.pcx'))
+    sheet = Image.frombytes('P', (w, h), image)
+    sheet.putpalette([v for rgb in pal for v in rgb])
+    sheet = sheet.convert('RGB')
+    faces = [sheet.crop(((f % 9) * 42, (f // 9) * 48, (f % 9) * 42 + 40, (f // 9) * 48 + 46))
+             for f in range(44)]
+    icon = stack(faces)
+    # The game's pixels are the art: 64 is the stack as the game shows it,
+    # 128 and 256 repeat each pixel, and only 48 has to blend.
+    sizes = {48: icon.resize((48, 48), Image.LANCZOS),
+             64: icon,
+             128: icon.resize((128, 128), Image.NEAREST),
+             256: icon.resize((256, 256), Image.NEAREST)}
+    for n, picture in sizes.items():
+        folder = os.path.join(top, 'desktop', 'icons', '%dx%d' % (n, n), 'apps')
+        os.makedirs(folder, exist_ok=True)
+        picture.save(os.path.join(folder, 'pagoda.png'), optimize=True)
+
+
+if __name__ == '__main__':
+    main()
