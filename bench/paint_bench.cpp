@@ -1,0 +1,144 @@
+// paint_bench.cpp -- the board painter against the work no repaint can avoid:
+// doit on the full board and on a half-cleared one, and in the same run the
+// floor of each, one copy of a screen plus the palette blit of the faces left
+// on the board (144 or 72 faces of 40 x 46, every pixel one palette look-up).
+// The painter should stay within twice its floor.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "font/font.h"
+#include "game/game.h"
+
+namespace {
+
+constexpr int FACEW = 40, FACEH = 46;
+
+// Once per process: the dummy screen, the glyphs, the real tile set from the
+// source tree, the shadow plane and the plain background in back buffer 0.
+void paintsetup() {
+    static bool ready;
+    if (ready) return;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    opendisplay(640, 400);
+    initfont();
+    if (readpcx(PAGODA_SOURCE_DIR "/data/tiles0.pcx", &tilesgs) != 0) abort();
+    shadowplane = static_cast<uint8_t *>(malloc(static_cast<size_t>(((vxsize + 7) * vysize) >> 3)));
+    if (!shadowplane) abort();
+    solidrect(0, 0, vxsize, vysize, 60, 84, 12);
+    copytoback(0);
+    msg = clickonatile;
+    ready = true;
+}
+
+// A fresh deal of a fixed seed with the first `gone` tiles of its clearing
+// order taken off, as a player would have taken them.
+void deal(int gone) {
+    paintsetup();
+    srand(1);
+    scanlayout(layout);
+    for (int k = 0; k < gone; k++) tiles[solution[k]].flags |= TF_REMOVED;
+    doit();  // sets px and py, which the floor reads
+}
+
+// The floor, written plainly: the background copied into the screen row by
+// row, then every face left on the board looked up pixel by pixel in the
+// tile set's palette.
+std::vector<uint16_t> background(640 * 400);
+
+void repaintfloor() {
+    const size_t rowbytes = 2 * static_cast<size_t>(vxsize);
+    auto *screen = reinterpret_cast<uint8_t *>(videomem);
+    for (int y = 0; y < vysize; y++) memcpy(screen + static_cast<size_t>(y) * stride, &background[static_cast<size_t>(y) * vxsize], rowbytes);
+    for (const tile &t : tiles) {
+        if (t.flags & TF_REMOVED) continue;
+        const uint8_t *src = tilesgs.image + (t.face / 9) * 48 * tilesgs.xsize + (t.face % 9) * 42;
+        for (int j = 0; j < FACEH; j++, src += tilesgs.xsize) {
+            auto *dst = reinterpret_cast<uint16_t *>(screen + static_cast<size_t>(t.py + 2 + j) * stride) + (t.px - 2);
+            for (int i = 0; i < FACEW; i++) dst[i] = static_cast<uint16_t>(tilesgs.palette[src[i]]);
+        }
+    }
+}
+
+void BM_doit_fullboard(benchmark::State &state) {
+    deal(0);
+    for (auto _ : state) {
+        doit();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_doit_fullboard);
+
+void BM_doit_halfboard(benchmark::State &state) {
+    deal(72);
+    for (auto _ : state) {
+        doit();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_doit_halfboard);
+
+void BM_floor_fullboard(benchmark::State &state) {
+    deal(0);
+    for (auto _ : state) {
+        repaintfloor();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_floor_fullboard);
+
+void BM_floor_halfboard(benchmark::State &state) {
+    deal(72);
+    for (auto _ : state) {
+        repaintfloor();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_floor_halfboard);
+
+// Microseconds of one call, the median of rounds of `reps` calls each.
+template <class F>
+double medianmicros(F f, int rounds, int reps) {
+    std::vector<double> t(static_cast<size_t>(rounds));
+    for (double &v : t) {
+        auto start = std::chrono::steady_clock::now();
+        for (int k = 0; k < reps; k++) {
+            f();
+            benchmark::ClobberMemory();
+        }
+        v = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / reps;
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// The goal itself: doit and its floor timed by turns in one run, so that a
+// busy machine slows both alike. Counters: both medians in microseconds and
+// doit over its floor, on the full and the half-cleared board.
+void BM_doit_per_floor(benchmark::State &state) {
+    for (auto _ : state) {
+        for (int gone : {0, 72}) {
+            deal(gone);
+            std::vector<double> p, f;
+            for (int turn = 0; turn < 21; turn++) {
+                p.push_back(medianmicros(doit, 5, 20));
+                f.push_back(medianmicros(repaintfloor, 5, 20));
+            }
+            std::sort(p.begin(), p.end());
+            std::sort(f.begin(), f.end());
+            double painter = p[p.size() / 2], base = f[f.size() / 2];
+            const char *board = gone ? "half" : "full";
+            state.counters[std::string(board) + "_doit_us"] = painter;
+            state.counters[std::string(board) + "_floor_us"] = base;
+            state.counters[std::string(board) + "_ratio"] = painter / base;
+        }
+    }
+}
+BENCHMARK(BM_doit_per_floor)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
