@@ -1,6 +1,7 @@
 // shadow.cpp -- the shadow plane: one bit per screen pixel marking the
 // pixels in a cast shadow, set by shadow stamps and cleared by whatever is
 // drawn over them, darkened once at the end of a repaint.
+#include <cstddef>
 #include <cstring>
 
 #include "game/game.h"
@@ -34,8 +35,30 @@ void shadowrect(int x, int y, int w, int h, int on) {
     if (x + w > vxsize) w = vxsize - x;
     if (y + h > vysize) h = vysize - y;
     if (h <= 0 || w <= 0) return;
-    for (int row = y; row < y + h; row++)
-        for (int col = x + w - 1; col >= x; col--) shadowdot(col, row, on);
+    // After the clipping every pixel lies on the screen, so whole bytes can
+    // be marked at once: a mask for the partly covered byte at each end and
+    // a plain fill between them. The painter marks some thousand strips and
+    // faces a repaint; bit by bit they cost more than all the drawing.
+    int first = x / 8, last = (x + w - 1) / 8;
+    auto head = static_cast<uint8_t>(0xff << (x % 8));
+    auto tail = static_cast<uint8_t>(0xff >> (7 - (x + w - 1) % 8));
+    if (first == last) head = tail = static_cast<uint8_t>(head & tail);
+    uint8_t *row = shadowplane + static_cast<ptrdiff_t>(y) * planerow();
+    for (int j = 0; j < h; j++, row += planerow()) {
+        if (on) {
+            row[first] |= head;
+            if (last > first) {
+                memset(row + first + 1, 0xff, static_cast<size_t>(last - first - 1));
+                row[last] |= tail;
+            }
+        } else {
+            row[first] &= static_cast<uint8_t>(~head);
+            if (last > first) {
+                memset(row + first + 1, 0, static_cast<size_t>(last - first - 1));
+                row[last] &= static_cast<uint8_t>(~tail);
+            }
+        }
+    }
 }
 
 void shadowsolidrect(int x, int y, int w, int h, int rgb) {
