@@ -37,10 +37,15 @@ void gstoback(int x, int y, const gs *set, int sx, int sy, int w, int h) {
     // Cutting the left or top edge moves the source origin with it.
     sx += x - x0;
     sy += y - y0;
-    const uint8_t *src = set->image + static_cast<ptrdiff_t>(sy) * set->xsize + sx;
-    for (int j = 0; j < h; j++, src += set->xsize) {
+    // The set's fields are read once: stores into the screen could otherwise
+    // alias them, and the compiler would fetch the palette's address anew
+    // for every pixel.
+    const uint32_t *palette = set->palette;
+    const ptrdiff_t xsize = set->xsize;
+    const uint8_t *src = set->image + sy * xsize + sx;
+    for (int j = 0; j < h; j++, src += xsize) {
         uint16_t *dst = screenrow(x, y + j);
-        for (int i = 0; i < w; i++) dst[i] = static_cast<uint16_t>(set->palette[src[i]]);
+        for (int i = 0; i < w; i++) dst[i] = static_cast<uint16_t>(palette[src[i]]);
     }
 }
 
