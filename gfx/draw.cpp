@@ -103,13 +103,26 @@ void copyfromback(int n) {
 void applyshadowplane(const uint8_t *plane) {
     if (vxsize <= 0 || vysize <= 0) return;
     int rowbytes = (vxsize - 1) / 8 + 1;
-    for (int y = 0; y < vysize; y++) {
+    for (int y = 0; y < vysize; y++, plane += rowbytes) {
         uint16_t *row = screenrow(0, y);
         for (int i = 0; i < rowbytes; i++) {
-            // Most of the plane is empty: one test skips eight pixels.
-            unsigned bits = *plane++;
-            for (uint16_t *p = row + 8 * i; bits; bits >>= 1, p++)
-                if (bits & 1) *p = darker[*p];
+            // Most of the plane is empty: one test skips sixty-four pixels
+            // where eight whole bytes of the row are clear, one more skips
+            // eight.
+            if (i % 8 == 0 && i + 8 <= rowbytes) {
+                uint64_t word;
+                memcpy(&word, plane + i, sizeof word);
+                if (word == 0) {
+                    i += 7;
+                    continue;
+                }
+            }
+            // Only the set bits are visited, lowest (leftmost pixel) first.
+            uint16_t *p = row + 8 * i;
+            for (unsigned bits = plane[i]; bits; bits &= bits - 1) {
+                int k = __builtin_ctz(bits);
+                p[k] = darker[p[k]];
+            }
         }
     }
 }
