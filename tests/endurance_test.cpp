@@ -1,0 +1,472 @@
+// endurance_test.cpp -- a long seeded run of random input through the main
+// loop's own pass: clicks on and off the tiles and on their box edges,
+// releases, moves, commands, other keys and full queues, with the board's
+// invariants and every removal checked after each pass.
+//
+// PAGODA_ENDURANCE_RECORDS sets the number of input records (30000 unless
+// set), PAGODA_ENDURANCE_SEED the seed; a failure names both, so the run
+// can be repeated exactly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "support/game_board.h"
+#include "support/game_pcx.h"
+#include "support/screen.h"
+
+namespace {
+
+constexpr int ENTER = 13, ESCAPE = 27, F1 = 384, F2 = 385, LEFT = 400, RIGHT = 401;
+constexpr int PRESS = 1024, RELEASE = 1027, MOVE = 1030;
+constexpr int QUEUESIZE = 64;  // the ring of the input layer; one slot always stays free
+
+long envnumber(const char *name, long fallback) {
+    const char *v = getenv(name);
+    return v && *v ? strtol(v, nullptr, 10) : fallback;
+}
+
+// Start-up as the game does it, in a scratch directory holding two tile sets
+// of different sizes and two backgrounds, so F1 and F2 really load pictures.
+void startgame() {
+    enterscratchdir();
+    std::vector<rgb> palette;
+    for (int k = 0; k < 256; k++) palette.push_back(tilecolour(k));
+    writepcx("tiles0.pcx", 376, 238, tileimage(376, 238), palette);
+    writepcx("tiles1.pcx", 400, 250, tileimage(400, 250), palette);
+    std::vector<uint8_t> bg(100 * 100);
+    for (size_t i = 0; i < bg.size(); i++) bg[i] = static_cast<uint8_t>(i * 7 % 251);
+    writepcx("bg0.pcx", 100, 100, bg, spreadpalette());
+    bg.resize(64 * 50);
+    writepcx("bg1.pcx", 64, 50, bg, spreadpalette());
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    startup();
+}
+
+int queueroom() { return (codetake - codeput - 1 + QUEUESIZE) % QUEUESIZE; }
+
+// What the game holds between passes.
+struct state {
+    tile board[NUMTILES];
+    int solution[NUMTILES];
+    int removed, backed;
+    const char *msg;
+    int tilesetnumber, bgsetnumber;
+};
+
+state snapshot() {
+    state s;
+    memcpy(s.board, tiles, sizeof tiles);
+    memcpy(s.solution, solution, sizeof solution);
+    s.removed = removed;
+    s.backed = backed;
+    s.msg = msg;
+    s.tilesetnumber = tilesetnumber;
+    s.bgsetnumber = bgsetnumber;
+    return s;
+}
+
+// The game's free-tile rule applied to a board of our own, leaving the game's board alone.
+void setfreebitsof(tile *board) {
+    static tile keep[NUMTILES];
+    memcpy(keep, tiles, sizeof tiles);
+    memcpy(tiles, board, sizeof tiles);
+    setfreebits();
+    memcpy(board, tiles, sizeof tiles);
+    memcpy(tiles, keep, sizeof tiles);
+}
+
+bool isfree(const tile &t) { return !(t.flags & (TF_BLOCKED | TF_REMOVED)); }
+
+// What the records of one pass asked for, as far as the checks need it.
+struct passcodes {
+    bool enter = false;   // a new deal; the board before it no longer counts
+    bool escape = false;
+    int histstep = 0;     // the last Left (1) or Right (-1) of the pass
+    int f1 = 0, f2 = 0;   // how many of each
+};
+
+struct figures {
+    long records = 0, passes = 0, dropped = 0, pairs = 0, deals = 0, undos = 0, redos = 0, bursts = 0;
+    long clicks = 0, edgeclicks = 0, cleared = 0, maxremoved = 0;
+};
+
+// Puts the records of one pass into the queue, a mouse record only with room
+// for all three values, as the input layer does.
+class feeder {
+public:
+    explicit feeder(unsigned seed) : rng(seed) {}
+
+    passcodes fill(const state &before, figures &fig) {
+        passcodes p;
+        board = before.board;
+        setfreebitsof(working());
+        planselected = -1;
+        for (int i = 0; i < NUMTILES; i++)
+            if (before.board[i].flags & TF_SELECTED) planselected = i;
+        used.assign(NUMTILES, false);
+
+        // Some passes fill the queue and more; some hold no click, so the
+        // history steps of a player who looks back and forth come through.
+        bool burst = pick(20) == 0;
+        bool quiet = !burst && pick(6) == 0;
+        int want = burst ? 1000 : 10 + pick(21);
+        if (burst) fig.bursts++;
+        // A cleared board is soon dealt anew.
+        if (before.removed == NUMTILES && pick(4) == 0) {
+            key(ENTER, p);
+            fig.records++;
+        }
+        for (int n = 0; n < want; n++) {
+            int room = queueroom();
+            if (room == 0) break;
+            // Chances in ten thousand: mostly clicks, some releases and moves,
+            // now and then a history step, rarely a picture, a deal or Escape.
+            int r = pick(10000);
+            if (room < 3) r = 6000 + pick(4000);  // no room for a whole mouse record
+            if (quiet && r < 4600) r += 4600;
+            if (r < 4600)
+                mouse(PRESS, fig);
+            else if (r < 6000)
+                mouse(pick(2) ? RELEASE : MOVE, fig);
+            else if (r < 6002)
+                key(ENTER, p);
+            else if (r < 6012)
+                key(F1, p);
+            else if (r < 6022)
+                key(F2, p);
+            else if (r < 6027)
+                key(ESCAPE, p);
+            else if (r < 6087)
+                key(LEFT, p);
+            else if (r < 6127)
+                key(RIGHT, p);
+            else
+                key(otherkey(), p);
+            fig.records++;
+        }
+        if (quiet && queueroom() > 0) {
+            key(pick(2) ? LEFT : RIGHT, p);
+            fig.records++;
+        }
+        if (burst) {
+            // The queue is full: whatever comes now is dropped, the queue unchanged.
+            for (int k = 0; k < 8; k++) {
+                int put = codeput;
+                addcode(k & 1 ? ENTER : LEFT);
+                if (codeput != put) failure = "a full queue took a value";
+                fig.dropped++;
+            }
+        }
+        return p;
+    }
+
+    std::string failure;  // set when the queue misbehaved while filling
+
+private:
+    std::mt19937 rng;
+    tile workingboard[NUMTILES];
+    const tile *board = nullptr;  // the board before the pass
+    int planselected = -1;        // the selection the clicks so far would leave
+    std::vector<bool> used;       // tiles the planned clicks have paired already
+
+    int pick(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+    tile *working() {
+        memcpy(workingboard, board, sizeof workingboard);
+        board = workingboard;
+        return workingboard;
+    }
+
+    void key(int code, passcodes &p) {
+        addcode(code);
+        switch (code) {
+        case ENTER: p.enter = true; break;
+        case ESCAPE: p.escape = true; break;
+        case F1: p.f1++; break;
+        case F2: p.f2++; break;
+        case LEFT: p.histstep = 1; break;
+        case RIGHT: p.histstep = -1; break;
+        default: break;
+        }
+    }
+
+    // Any other key code the input layer can make, with its modifiers folded in.
+    int otherkey() {
+        for (;;) {
+            int c = pick(1024);
+            if (c != ENTER && c != ESCAPE && c != F1 && c != F2 && c != LEFT && c != RIGHT) return c;
+        }
+    }
+
+    // A free tile whose face matches face (any free tile for face -1), not yet paired by this pass's plan.
+    int freetile(int face, int except) {
+        int found[NUMTILES], n = 0;
+        for (int i = 0; i < NUMTILES; i++)
+            if (i != except && !used[i] && isfree(board[i]) && (face < 0 || match(face, board[i].face))) found[n++] = i;
+        return n ? found[pick(n)] : -1;
+    }
+
+    // A free tile with a free partner, or -1 when the board is stuck.
+    int freepaired() {
+        int found[NUMTILES], n = 0;
+        for (int i = 0; i < NUMTILES; i++)
+            if (!used[i] && isfree(board[i]) && freetile(board[i].face, i) >= 0) found[n++] = i;
+        return n ? found[pick(n)] : -1;
+    }
+
+    void put(int code, int x, int y) {
+        addcode(code);
+        addcode(x);
+        addcode(y);
+    }
+
+    void mouse(int code, figures &fig) {
+        int r = pick(100);
+        if (code != PRESS || r < 10) {
+            // Anywhere on the window and a little beyond it.
+            put(code, pick(vxsize + 40) - 20, pick(vysize + 40) - 20);
+            return;
+        }
+        fig.clicks++;
+        if (r < 40) {
+            // Any tile, free or not, on its box edges or just outside them.
+            const tile &t = board[pick(NUMTILES)];
+            int xs[] = {t.px, t.px + 39, t.px - 1, t.px + 40, t.px + 1 + pick(38)};
+            int ys[] = {t.py, t.py + 45, t.py - 1, t.py + 46, t.py + 1 + pick(44)};
+            put(code, xs[pick(5)], ys[pick(5)]);
+            fig.edgeclicks++;
+            return;
+        }
+        // Like a player: a free tile that matches the selection; with nothing
+        // selected, one that has a free partner; with no partner for the
+        // selection, the selected tile again, to let it go.
+        int sel = planselected;
+        int ti = sel >= 0 ? freetile(board[sel].face, sel) : freepaired();
+        if (ti < 0) ti = sel >= 0 ? sel : freetile(-1, -1);
+        if (ti < 0) {
+            put(code, pick(vxsize), pick(vysize));
+            return;
+        }
+        const tile &t = board[ti];
+        put(code, t.px + 4 + pick(32), t.py + 4 + pick(38));
+        if (sel >= 0 && match(board[sel].face, t.face)) {
+            used[sel] = used[ti] = true;
+            planselected = -1;
+        } else if (sel < 0) {
+            planselected = ti;
+        } else if (ti == sel) {
+            planselected = -1;
+        }
+    }
+};
+
+std::string tilename(int i) { return "tile " + std::to_string(i); }
+
+// The invariants of the board between passes; empty when they hold.
+std::string checkinvariants() {
+    std::ostringstream out;
+    int selected = -1, nselected = 0;
+    for (int i = 0; i < NUMTILES; i++) {
+        if (tiles[i].flags & TF_SELECTED) {
+            selected = i;
+            nselected++;
+            if (tiles[i].flags & TF_REMOVED) out << tilename(i) << " is selected and removed; ";
+        }
+    }
+    if (nselected > 1) out << nselected << " tiles selected; ";
+    if (msg != (selected >= 0 ? clickonanothertile : clickonatile))
+        out << "prompt \"" << (msg ? msg : "(none)") << "\" with " << nselected << " tiles selected; ";
+    if (removed < 0 || removed % 2 != 0 || backed < 0 || removed + 2 * backed > NUMTILES)
+        out << "removed " << removed << ", backed " << backed << "; ";
+    else {
+        std::vector<int> seen(NUMTILES, 0);
+        for (int k = 0; k < removed + 2 * backed; k++) {
+            int i = solution[k];
+            if (i < 0 || i >= NUMTILES) {
+                out << "history entry " << k << " is " << i << "; ";
+                continue;
+            }
+            if (seen[i]++) out << tilename(i) << " twice in the history; ";
+            bool gone = (tiles[i].flags & TF_REMOVED) != 0;
+            if (gone != (k < removed)) out << tilename(i) << " at history entry " << k << (gone ? " is" : " is not") << " removed; ";
+        }
+        for (int i = 0; i < NUMTILES; i++)
+            if ((tiles[i].flags & TF_REMOVED) && !seen[i]) out << tilename(i) << " is removed but not in the history; ";
+    }
+    return out.str();
+}
+
+bool samepair(const int *a, const int *b) { return a[0] == b[0] && a[1] == b[1]; }
+
+// What one pass did to the history, worked out from the state before and
+// after it and from the records it was given. The drain only appends pairs
+// removed by clicks (after a new deal, to an empty history); the undo or redo
+// step comes after the drain. Where two readings leave the same state (a
+// player who clicks the very pair that was undone), the one without clicks
+// is taken.
+struct passeffect {
+    int base;           // removed entries the drain started from
+    int drained;        // removed entries when the drain was over
+    bool undone, redone;
+};
+
+passeffect effectof(const state &before, const passcodes &p) {
+    passeffect e;
+    e.base = p.enter ? 0 : before.removed;
+    int backedbefore = p.enter ? 0 : before.backed;
+    e.undone = e.redone = false;
+    e.drained = removed;
+    if (p.histstep == 1) {
+        if (removed > 0 || e.base > 0) {
+            e.undone = true;
+        } else if (backedbefore == 1) {
+            // One pair removed by click and undone again leaves it in the first two entries.
+            e.undone = !samepair(solution, before.solution);
+        } else {
+            e.undone = backed == 1;
+        }
+        if (e.undone) e.drained = removed + 2;
+    } else if (p.histstep == -1 && backedbefore >= 1 && removed == e.base + 2 && backed == backedbefore - 1) {
+        e.redone = backedbefore != 1 || samepair(solution + e.base, before.solution + e.base);
+        if (e.redone) e.drained = e.base;
+    }
+    return e;
+}
+
+// Everything a pass may have done, against the state before it.
+std::string checkpass(const state &before, const passcodes &p, const passeffect &e) {
+    std::ostringstream out;
+    out << checkinvariants();
+    if (e.drained < e.base || (e.drained - e.base) % 2 != 0 || e.drained > NUMTILES) {
+        out << "the history went from " << e.base << " to " << e.drained << " removed entries in one drain; ";
+        return out.str();
+    }
+    // A removal by click forgets the pairs undone before it.
+    int backedbefore = p.enter ? 0 : before.backed;
+    int wantbacked = (e.drained > e.base ? 0 : backedbefore) + e.undone - e.redone;
+    if (backed != wantbacked)
+        out << "backed " << backed << " after " << (e.drained - e.base) / 2 << " removals by click"
+            << (e.undone ? " and an undo" : e.redone ? " and a redo" : "") << ", from " << backedbefore << "; ";
+    if (!p.enter) {
+        for (int i = 0; i < NUMTILES; i++)
+            if (tiles[i].face != before.board[i].face) out << tilename(i) << " changed its face without a deal; ";
+        int keep = std::min(e.base, removed);
+        for (int k = 0; k < keep; k++)
+            if (solution[k] != before.solution[k]) out << "history entry " << k << " changed; ";
+    } else {
+        int count[44] = {};
+        for (const tile &t : tiles) {
+            if (t.face < 0 || t.face > 43) {
+                out << "face " << t.face << " dealt; ";
+                return out.str();
+            }
+            count[t.face]++;
+        }
+        for (int f = 0; f < 44; f++)
+            if (count[f] != (f < 34 ? 4 : f < 36 ? 0 : 1)) out << "face " << f << " dealt " << count[f] << " times; ";
+    }
+    if (e.redone && !samepair(solution + e.base, before.solution + e.base)) out << "the redo took another pair than the one undone last; ";
+
+    // Replay the removals by click on the board as it was, in their order:
+    // each pair free, not removed and matching just before it went.
+    static tile replay[NUMTILES];
+    memcpy(replay, before.board, sizeof replay);
+    if (p.enter) {
+        for (int i = 0; i < NUMTILES; i++) {
+            replay[i].face = tiles[i].face;
+            replay[i].flags = 0;
+        }
+    }
+    for (int k = e.base; k < e.drained; k += 2) {
+        setfreebitsof(replay);
+        int a = solution[k], b = solution[k + 1];
+        if (a < 0 || a >= NUMTILES || b < 0 || b >= NUMTILES || a == b) {
+            out << "pair " << a << ", " << b << " removed; ";
+            break;
+        }
+        for (int i : {a, b})
+            if (!isfree(replay[i])) out << tilename(i) << " removed by a click while " << (replay[i].flags & TF_REMOVED ? "gone" : "blocked") << "; ";
+        if (!match(replay[a].face, replay[b].face))
+            out << "tiles " << a << " and " << b << " removed with faces " << replay[a].face << " and " << replay[b].face << "; ";
+        replay[a].flags |= TF_REMOVED;
+        replay[b].flags |= TF_REMOVED;
+    }
+    // F1 and F2 step through the two pictures of each kind.
+    int wantset = (before.tilesetnumber + p.f1) % 2;
+    if (tilesetnumber != wantset) out << "tile set " << tilesetnumber << " after " << p.f1 << " F1, expected " << wantset << "; ";
+    else if (tilesgs.image == nullptr || tilesgs.xsize != (wantset ? 400 : 376)) out << "tile set " << wantset << " not loaded; ";
+    int wantbg = p.f2 ? (before.bgsetnumber + p.f2) % 2 : before.bgsetnumber;
+    if (bgsetnumber != wantbg) out << "background " << bgsetnumber << " after " << p.f2 << " F2, expected " << wantbg << "; ";
+    return out.str();
+}
+
+TEST(Endurance, RandomInputThroughTheMainLoop) {
+    long records = envnumber("PAGODA_ENDURANCE_RECORDS", 30000);
+    unsigned seed = static_cast<unsigned>(envnumber("PAGODA_ENDURANCE_SEED", 20250611));
+    std::string repeat = "seed " + std::to_string(seed) + ", " + std::to_string(records) +
+                         " records (PAGODA_ENDURANCE_SEED, PAGODA_ENDURANCE_RECORDS)";
+    SCOPED_TRACE(repeat);
+
+    startgame();
+    // The deals follow the seed too.
+    srand(seed);
+    scanlayout(layout);
+    ASSERT_EQ(mainpass(), 1);
+    ASSERT_EQ(tiles[73].px, 291) << "the first pass did not paint";
+
+    feeder feed(seed);
+    figures fig;
+    auto start = std::chrono::steady_clock::now();
+    while (fig.records < records) {
+        state before = snapshot();
+        passcodes p = feed.fill(before, fig);
+        ASSERT_EQ(feed.failure, "") << "pass " << fig.passes + 1;
+        int result = mainpass();
+        fig.passes++;
+        passeffect e = effectof(before, p);
+        std::string problems = checkpass(before, p, e);
+        if (result != 1) problems += "the pass returned " + std::to_string(result) + "; ";
+        if (nextcode() != -1) problems += "codes left in the queue; ";
+        if ((exitflag != 0) != p.escape) problems += std::string("exitflag ") + (exitflag ? "set" : "clear") + "; ";
+        ASSERT_EQ(problems, "") << "after pass " << fig.passes << ", record " << fig.records;
+
+        fig.pairs += (e.drained - e.base) / 2;
+        fig.deals += p.enter;
+        fig.undos += e.undone;
+        fig.redos += e.redone;
+        if (removed > fig.maxremoved) fig.maxremoved = removed;
+        if (removed == NUMTILES && before.removed != NUMTILES) fig.cleared++;
+        if (exitflag) {
+            // The next pass ends the game at once and leaves the queue alone.
+            addcode(ENTER);
+            state held = snapshot();
+            ASSERT_EQ(mainpass(), 0) << "pass " << fig.passes << ": a pass ran after Escape";
+            ASSERT_EQ(nextcode(), ENTER) << "pass " << fig.passes << ": the ending pass took codes";
+            ASSERT_EQ(removed, held.removed);
+            ASSERT_EQ(memcmp(held.board, tiles, sizeof tiles), 0) << "pass " << fig.passes << ": the ending pass changed the board";
+            exitflag = 0;
+        }
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    printf("%ld records in %ld passes (%ld full-queue bursts, %ld values dropped), %ld clicks (%ld on box edges),\n"
+           "%ld pairs removed, %ld deals, %ld undos, %ld redos, %ld boards cleared, at most %ld removed; %.1f s\n",
+           fig.records, fig.passes, fig.bursts, fig.dropped, fig.clicks, fig.edgeclicks, fig.pairs, fig.deals, fig.undos,
+           fig.redos, fig.cleared, fig.maxremoved, seconds);
+    // A run long enough to mean anything takes every road at least once.
+    if (records >= 10000) {
+        EXPECT_GT(fig.pairs, 0) << repeat;
+        EXPECT_GT(fig.deals, 0) << repeat;
+        EXPECT_GT(fig.undos, 0) << repeat;
+        EXPECT_GT(fig.redos, 0) << repeat;
+    }
+}
+
+}  // namespace
