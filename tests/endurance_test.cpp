@@ -107,8 +107,9 @@ public:
 
     passcodes fill(const state &before, figures &fig) {
         passcodes p;
+        // The clicks aim at the board as the player sees it: as last painted,
+        // so right after an undo the tiles it covers again still look free.
         board = before.board;
-        setfreebitsof(working());
         planselected = -1;
         for (int i = 0; i < NUMTILES; i++)
             if (before.board[i].flags & TF_SELECTED) planselected = i;
@@ -173,17 +174,11 @@ public:
 
 private:
     std::mt19937 rng;
-    tile workingboard[NUMTILES];
     const tile *board = nullptr;  // the board before the pass
     int planselected = -1;        // the selection the clicks so far would leave
     std::vector<bool> used;       // tiles the planned clicks have paired already
 
     int pick(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
-    tile *working() {
-        memcpy(workingboard, board, sizeof workingboard);
-        board = workingboard;
-        return workingboard;
-    }
 
     void key(int code, passcodes &p) {
         addcode(code);
