@@ -1,0 +1,103 @@
+# The real game under valgrind's memcheck in a real X window, for a short
+# scripted session: clicks on tiles, F1, F2, Left, Right, Enter, Escape. Any
+# invalid read or write, any use of an unset value, or a block of the game's
+# own that is definitely lost fails it. The blocks the game keeps until it
+# ends (pixel tables, back buffers, glyphs, shadow plane, PCX read buffer,
+# tile set picture) are still reachable through its globals, which is fine.
+#
+# Valgrind cannot run a game built with AddressSanitizer, so a sanitized game
+# is replaced by a plain build of the same sources made here.
+. "$(dirname "$0")/common.bash"
+
+if ! command -v valgrind >/dev/null; then
+  echo "skipped: valgrind is not installed"
+  exit 77
+fi
+
+sanitized() {
+  nm -D "$1" 2>/dev/null | grep -q __asan_init || ldd "$1" 2>/dev/null | grep -q libasan
+}
+
+if [ -z "${PAGODA_INXVFB:-}" ] && sanitized "$pagoda"; then
+  echo "the game under test is a sanitized build; building a plain one for valgrind"
+  plain="$bindir/valgrind-build"
+  if ! cmake -S "$srcdir" -B "$plain" -DPAGODA_TESTS=OFF -DPAGODA_SANITIZE=OFF \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$scratch/build.log" 2>&1 ||
+    ! cmake --build "$plain" -j8 --target pagoda >>"$scratch/build.log" 2>&1; then
+    cat "$scratch/build.log"
+    fail "building a plain game for valgrind"
+    finish
+  fi
+  pagoda="$plain/pagoda"
+  if sanitized "$pagoda"; then
+    echo "skipped: sanitized build, and the plain build came out sanitized too"
+    exit 77
+  fi
+fi
+needx
+
+dir=$(gamedir)
+log="$scratch/memcheck.log"
+(cd "$dir" && exec valgrind --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite \
+  --show-leak-kinds=definite --track-origins=yes --num-callers=30 \
+  --suppressions="$srcdir/tests/valgrind.supp" --log-file="$log" "$pagoda") &
+pid=$!
+
+# Under valgrind the window takes seconds to come up and every repaint is slow.
+window=$(timeout 120 xdotool search --sync --name '^Pagoda$' | head -n 1)
+if [ -z "$window" ]; then
+  fail "no window appeared under valgrind"
+  kill "$pid" 2>/dev/null
+else
+  # Give the first repaint time; a click that comes before it would be taken
+  # against tile positions not yet set.
+  sleep 3
+  xdotool windowfocus --sync "$window"
+  import -window root "rgb:$scratch/before.rgb"
+  # Tiles at the ends of the rows of the first deal, free but for tile 71: 0, 11,
+  # 12, 25, 70, 71, 72, the top tile 73, 132, 143, each clicked at its
+  # middle. Each click after the first either pairs or changes the selection.
+  for point in "64 33" "526 33" "148 81" "442 81" "22 201" "568 201" "610 201" "311 185" \
+    "64 369" "526 369" "311 185" "64 33"; do
+    read -r x y <<<"$point"
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+    sleep 0.5
+    if [ ! -e "$scratch/after.rgb" ]; then
+      # The first click selects tile 0, which the repaint shows lightened.
+      sleep 1
+      import -window root "rgb:$scratch/after.rgb"
+      cmp -s "$scratch/before.rgb" "$scratch/after.rgb" && fail "the first click changed nothing on the screen"
+    fi
+  done
+  for key in F1 F2 F2 Left Right Left F1 Return F2 Escape; do
+    xdotool key "$key"
+    sleep 0.7
+  done
+fi
+
+# The leak check at the end under valgrind takes a while.
+status=0
+for _ in $(seq 600); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
+if kill -0 "$pid" 2>/dev/null; then
+  kill "$pid"
+  fail "the game did not end on Escape under valgrind"
+fi
+wait "$pid" || status=$?
+
+echo "--- memcheck summary"
+sed -n '/HEAP SUMMARY/,$p' "$log" | sed 's/^==[0-9]*== //'
+if [ "$status" -eq 99 ]; then
+  cat "$log"
+  fail "valgrind found errors"
+elif [ "$status" -ne 0 ]; then
+  cat "$log"
+  fail "the game ended with status $status under valgrind"
+fi
+grep -q "ERROR SUMMARY: 0 errors" "$log" || fail "valgrind reported errors"
+if grep -q "definitely lost: [1-9]" "$log"; then
+  fail "blocks definitely lost"
+fi
+finish
