@@ -58,7 +58,6 @@ struct state {
     tile board[NUMTILES];
     int solution[NUMTILES];
     int removed, backed;
-    const char *msg;
     int tilesetnumber, bgsetnumber;
 };
 
@@ -68,7 +67,6 @@ state snapshot() {
     memcpy(s.solution, solution, sizeof solution);
     s.removed = removed;
     s.backed = backed;
-    s.msg = msg;
     s.tilesetnumber = tilesetnumber;
     s.bgsetnumber = bgsetnumber;
     return s;
@@ -107,8 +105,9 @@ public:
 
     passcodes fill(const state &before, figures &fig) {
         passcodes p;
-        // The clicks aim at the board as the player sees it: as last painted,
-        // so right after an undo the tiles it covers again still look free.
+        // The clicks aim at the board as the player sees it, its free-tile
+        // bits as the last repaint left them: right after an undo the tiles
+        // it covers again still look free.
         board = before.board;
         planselected = -1;
         for (int i = 0; i < NUMTILES; i++)
@@ -201,11 +200,13 @@ private:
         }
     }
 
-    // A free tile whose face matches face (any free tile for face -1), not yet paired by this pass's plan.
+    // A free tile other than except whose face matches face (any free tile
+    // for face -1), not yet paired by this pass's plan.
     int freetile(int face, int except) {
         int found[NUMTILES], n = 0;
         for (int i = 0; i < NUMTILES; i++)
-            if (i != except && !used[i] && isfree(board[i]) && (face < 0 || match(face, board[i].face))) found[n++] = i;
+            if (i != except && !used[i] && isfree(board[i]) && (face < 0 || match(face, board[i].face)))
+                found[n++] = i;
         return n ? found[pick(n)] : -1;
     }
 
@@ -291,7 +292,8 @@ std::string checkinvariants() {
             }
             if (seen[i]++) out << tilename(i) << " twice in the history; ";
             bool gone = (tiles[i].flags & TF_REMOVED) != 0;
-            if (gone != (k < removed)) out << tilename(i) << " at history entry " << k << (gone ? " is" : " is not") << " removed; ";
+            if (gone != (k < removed))
+                out << tilename(i) << " at history entry " << k << (gone ? " is" : " is not") << " removed; ";
         }
         for (int i = 0; i < NUMTILES; i++)
             if ((tiles[i].flags & TF_REMOVED) && !seen[i]) out << tilename(i) << " is removed but not in the history; ";
@@ -368,7 +370,8 @@ std::string checkpass(const state &before, const passcodes &p, const passeffect 
         for (int f = 0; f < 44; f++)
             if (count[f] != (f < 34 ? 4 : f < 36 ? 0 : 1)) out << "face " << f << " dealt " << count[f] << " times; ";
     }
-    if (e.redone && !samepair(solution + e.base, before.solution + e.base)) out << "the redo took another pair than the one undone last; ";
+    if (e.redone && !samepair(solution + e.base, before.solution + e.base))
+        out << "the redo took another pair than the one undone last; ";
 
     // Replay the removals by click on the board as it was, in their order:
     // each pair free, not removed and matching just before it went.
@@ -388,18 +391,23 @@ std::string checkpass(const state &before, const passcodes &p, const passeffect 
             break;
         }
         for (int i : {a, b})
-            if (!isfree(replay[i])) out << tilename(i) << " removed by a click while " << (replay[i].flags & TF_REMOVED ? "gone" : "blocked") << "; ";
+            if (!isfree(replay[i]))
+                out << tilename(i) << " removed by a click while " << (replay[i].flags & TF_REMOVED ? "gone" : "blocked") << "; ";
         if (!match(replay[a].face, replay[b].face))
-            out << "tiles " << a << " and " << b << " removed with faces " << replay[a].face << " and " << replay[b].face << "; ";
+            out << "tiles " << a << " and " << b << " removed with faces " << replay[a].face << " and " << replay[b].face
+                << "; ";
         replay[a].flags |= TF_REMOVED;
         replay[b].flags |= TF_REMOVED;
     }
     // F1 and F2 step through the two pictures of each kind.
     int wantset = (before.tilesetnumber + p.f1) % 2;
-    if (tilesetnumber != wantset) out << "tile set " << tilesetnumber << " after " << p.f1 << " F1, expected " << wantset << "; ";
-    else if (tilesgs.image == nullptr || tilesgs.xsize != (wantset ? 400 : 376)) out << "tile set " << wantset << " not loaded; ";
+    if (tilesetnumber != wantset)
+        out << "tile set " << tilesetnumber << " after " << p.f1 << " F1, expected " << wantset << "; ";
+    else if (tilesgs.image == nullptr || tilesgs.xsize != (wantset ? 400 : 376))
+        out << "tile set " << wantset << " not loaded; ";
     int wantbg = p.f2 ? (before.bgsetnumber + p.f2) % 2 : before.bgsetnumber;
-    if (bgsetnumber != wantbg) out << "background " << bgsetnumber << " after " << p.f2 << " F2, expected " << wantbg << "; ";
+    if (bgsetnumber != wantbg)
+        out << "background " << bgsetnumber << " after " << p.f2 << " F2, expected " << wantbg << "; ";
     return out.str();
 }
 
@@ -446,7 +454,8 @@ TEST(Endurance, RandomInputThroughTheMainLoop) {
             ASSERT_EQ(mainpass(), 0) << "pass " << fig.passes << ": a pass ran after Escape";
             ASSERT_EQ(nextcode(), ENTER) << "pass " << fig.passes << ": the ending pass took codes";
             ASSERT_EQ(removed, held.removed);
-            ASSERT_EQ(memcmp(held.board, tiles, sizeof tiles), 0) << "pass " << fig.passes << ": the ending pass changed the board";
+            ASSERT_EQ(memcmp(held.board, tiles, sizeof tiles), 0)
+                << "pass " << fig.passes << ": the ending pass changed the board";
             exitflag = 0;
         }
     }
