@@ -16,6 +16,8 @@ fail() {
 # screenshots read back exactly), unless it already is.
 needx() {
   if [ -z "${PAGODA_INXVFB:-}" ]; then
+    # exec skips the EXIT trap; the run inside makes a scratch directory of its own.
+    rm -rf "$scratch"
     PAGODA_INXVFB=1 exec xvfb-run -a -s "-screen 0 640x400x24 -nolisten tcp" bash "$0" "$pagoda" "$srcdir" "$bindir"
   fi
 }
