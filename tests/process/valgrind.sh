@@ -14,6 +14,16 @@ if ! command -v valgrind >/dev/null; then
   exit 77
 fi
 
+# Against sdl12-compat the game runs on SDL2, which loads the GL drivers; under
+# valgrind they take minutes and report the dynamic loader's own reads. The
+# game's code is the same either way, so it is checked on classic SDL 1.2.
+case "${LD_LIBRARY_PATH:-}" in
+  *sdl12-compat*)
+    echo "skipped: memcheck runs against classic SDL 1.2"
+    exit 77
+    ;;
+esac
+
 sanitized() {
   nm -D "$1" 2>/dev/null | grep -q __asan_init || ldd "$1" 2>/dev/null | grep -q libasan
 }
