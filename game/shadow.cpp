@@ -24,17 +24,7 @@ void shadowdot(int x, int y, int on) {
 }
 
 void shadowrect(int x, int y, int w, int h, int on) {
-    if (y < 0) {
-        h += y;
-        y = 0;
-    }
-    if (x < 0) {
-        w += x;
-        x = 0;
-    }
-    if (x + w > vxsize) w = vxsize - x;
-    if (y + h > vysize) h = vysize - y;
-    if (h <= 0 || w <= 0) return;
+    if (!cliprect(x, y, w, h)) return;
     // After the clipping every pixel lies on the screen, so whole bytes can
     // be marked at once: a mask for the partly covered byte at each end and
     // a plain fill between them. The painter marks some thousand strips and

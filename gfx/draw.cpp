@@ -10,9 +10,9 @@
 constexpr int NUMBACK = 8;
 static uint16_t *backbuffers[NUMBACK];  // packed screens, 2 * vxsize bytes a row
 
-// Cuts the rectangle to the screen in place; false when nothing is left.
-// The right and bottom edges are those of the rectangle as given.
-static bool cliprect(int &x, int &y, int &w, int &h) {
+// The right and bottom edges are those of the rectangle as given: cutting
+// at the left or top does not move them.
+bool cliprect(int &x, int &y, int &w, int &h) {
     int right = x + w, bottom = y + h;
     if (y < 0) {
         h += y;

@@ -45,6 +45,10 @@ struct gs {
     int ysize;
 };
 
+// Cuts a rectangle to the screen in place; false when nothing of it is left.
+// Every operation on screen rectangles, and the shadow plane's, clips this way.
+bool cliprect(int &x, int &y, int &w, int &h);
+
 // Copies the w x h block at (sx, sy) of the picture to the screen at (x, y).
 // Only the screen side is clipped: the caller keeps the block inside the picture.
 void gstoback(int x, int y, const gs *set, int sx, int sy, int w, int h);
