@@ -35,20 +35,33 @@ gamewindow() {
   timeout 20 xdotool search --sync --name '^Pagoda$' | head -n 1
 }
 
-# Waits up to 20 s for a process and checks its exit status.
-expectexit() {
-  local pid=$1 want=$2 what=$3 status=0
-  for _ in $(seq 200); do
+# Waits up to SECONDS for a process to end and sets exitstatus to its exit
+# status; a process still running then is killed and exitstatus is empty.
+waitgame() {
+  local pid=$1 seconds=$2
+  exitstatus=
+  for _ in $(seq $((seconds * 10))); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   if kill -0 "$pid" 2>/dev/null; then
     kill "$pid"
-    fail "$what: the game did not end"
+    wait "$pid" 2>/dev/null
     return
   fi
-  wait "$pid" || status=$?
-  [ "$status" -eq "$want" ] || fail "$what: exit status $status, expected $want"
+  exitstatus=0
+  wait "$pid" || exitstatus=$?
+}
+
+# Waits up to 20 s for a process and checks its exit status.
+expectexit() {
+  local pid=$1 want=$2 what=$3
+  waitgame "$pid" 20
+  if [ -z "$exitstatus" ]; then
+    fail "$what: the game did not end"
+  elif [ "$exitstatus" -ne "$want" ]; then
+    fail "$what: exit status $exitstatus, expected $want"
+  fi
 }
 
 finish() {

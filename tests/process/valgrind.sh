@@ -86,16 +86,9 @@ else
 fi
 
 # The leak check at the end under valgrind takes a while.
-status=0
-for _ in $(seq 600); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
-if kill -0 "$pid" 2>/dev/null; then
-  kill "$pid"
-  fail "the game did not end on Escape under valgrind"
-fi
-wait "$pid" || status=$?
+waitgame "$pid" 120
+status=${exitstatus:-0}
+[ -n "$exitstatus" ] || fail "the game did not end on Escape under valgrind"
 
 echo "--- memcheck summary"
 sed -n '/HEAP SUMMARY/,$p' "$log" | sed 's/^==[0-9]*== //'
