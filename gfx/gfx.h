@@ -6,7 +6,7 @@
 
 struct SDL_Surface;
 
-// The game's fatal exit (defined in game/): prints "No memory: %d\n" with the
+// The fatal exit (game/nomem.cpp, a library of its own): prints "No memory: %d\n" with the
 // place number on standard output and ends the process with status 1.
 // Places used here: 1 the PCX read buffer, 5 the pixel tables, 25 a back buffer.
 [[noreturn]] void nomem(int place);
