@@ -4,9 +4,6 @@
 # own that is definitely lost fails it. The blocks the game keeps until it
 # ends (pixel tables, back buffers, glyphs, shadow plane, PCX read buffer,
 # tile set picture) are still reachable through its globals, which is fine.
-#
-# Valgrind cannot run a game built with AddressSanitizer, so a sanitized game
-# is replaced by a plain build of the same sources made here.
 . "$(dirname "$0")/common.bash"
 
 if ! command -v valgrind >/dev/null; then
@@ -24,25 +21,10 @@ case "${LD_LIBRARY_PATH:-}" in
     ;;
 esac
 
-sanitized() {
-  nm -D "$1" 2>/dev/null | grep -q __asan_init || ldd "$1" 2>/dev/null | grep -q libasan
-}
-
-if [ -z "${PAGODA_INXVFB:-}" ] && sanitized "$pagoda"; then
-  echo "the game under test is a sanitized build; building a plain one for valgrind"
-  plain="$bindir/valgrind-build"
-  if ! cmake -S "$srcdir" -B "$plain" -DPAGODA_TESTS=OFF -DPAGODA_SANITIZE=OFF \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$scratch/build.log" 2>&1 ||
-    ! cmake --build "$plain" -j8 --target pagoda >>"$scratch/build.log" 2>&1; then
-    cat "$scratch/build.log"
-    fail "building a plain game for valgrind"
-    finish
-  fi
-  pagoda="$plain/pagoda"
-  if sanitized "$pagoda"; then
-    echo "skipped: sanitized build, and the plain build came out sanitized too"
-    exit 77
-  fi
+# The suite hands it the plain game it builds beside a sanitized one.
+if nm -D "$pagoda" 2>/dev/null | grep -q __asan_init || ldd "$pagoda" 2>/dev/null | grep -q libasan; then
+  echo "skipped: valgrind cannot run a game built with AddressSanitizer"
+  exit 77
 fi
 needx
 
