@@ -64,7 +64,7 @@ int intcomp(const void *a, const void *b);  // qsort order of shuffle keys: asce
 
 // ---- play (play.cpp) ----
 
-// One mouse record from the main loop. On a button press (1024) selects,
+// One mouse record from the main loop. On a button press (MOUSE_PRESSED) selects,
 // deselects or pairs the free tile under (x, y); 1 when the board must be
 // repainted, 0 when nothing changed.
 int processmouse(int code, int x, int y);

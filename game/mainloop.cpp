@@ -8,15 +8,6 @@
 #include "font/font.h"
 #include "game/game.h"
 
-// Input codes the game acts on.
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
-constexpr int KEY_F1 = 384;
-constexpr int KEY_F2 = 385;
-constexpr int KEY_LEFT = 400;
-constexpr int KEY_RIGHT = 401;
-constexpr int MOUSEBIT = 0x400;  // a mouse code: x and y follow
-
 static uint8_t redrawnext;  // the next pass repaints; set for the first pass
 
 void randomize() {

@@ -57,4 +57,4 @@ static int clicktile(int x, int y) {
     return 1;
 }
 
-int processmouse(int code, int x, int y) { return code == 1024 ? clicktile(x, y) : 0; }
+int processmouse(int code, int x, int y) { return code == MOUSE_PRESSED ? clicktile(x, y) : 0; }

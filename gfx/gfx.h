@@ -86,6 +86,21 @@ int pcxci();           // next byte of the file being read, or -1 at its end
 // Codes below 1024 are keys from sdlinout with Shift, Alt and Ctrl folded in;
 // 1024 button pressed, 1027 released, 1030 moved, each followed by x and y.
 
+// The keys the game acts on, as the key table gives them.
+constexpr int KEY_ENTER = 13;   // Return: a new deal
+constexpr int KEY_ESCAPE = 27;  // the game ends
+constexpr int KEY_F1 = 384;     // the next tile set
+constexpr int KEY_F2 = 385;     // the next background
+constexpr int KEY_LEFT = 400;   // undo one pair
+constexpr int KEY_RIGHT = 401;  // redo one pair
+// Mouse records: the code, then x and y in window pixels; every button
+// gives the same codes. MOUSEBIT is set in each of them and in no key code
+// (the highest is 981), so a reader knows two coordinates follow.
+constexpr int MOUSE_PRESSED = 1024;
+constexpr int MOUSE_RELEASED = 1027;
+constexpr int MOUSE_MOVED = 1030;
+constexpr int MOUSEBIT = 0x400;
+
 extern uint8_t exitflag;  // set by a window close (and by the game on Escape)
 extern int codetake;      // ring index of the oldest queued value, 0..63
 extern int codeput;       // ring index of the next free slot; equal to codetake when empty

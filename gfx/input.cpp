@@ -30,13 +30,13 @@ static const int sdlinout[] = {
     SDLK_BACKSPACE, 8, 8,
     SDLK_TAB, 9, 9,
     SDLK_DELETE, 127, 127,
-    SDLK_RETURN, 13, 13,
-    SDLK_F1, 384, 384,  SDLK_F2, 385, 385,  SDLK_F3, 386, 386,  SDLK_F4, 387, 387,
+    SDLK_RETURN, KEY_ENTER, KEY_ENTER,
+    SDLK_F1, KEY_F1, KEY_F1,  SDLK_F2, KEY_F2, KEY_F2,  SDLK_F3, 386, 386,  SDLK_F4, 387, 387,
     SDLK_F5, 388, 388,  SDLK_F6, 389, 389,  SDLK_F7, 390, 390,  SDLK_F8, 391, 391,
     SDLK_F9, 392, 392,  SDLK_F10, 393, 393,
-    SDLK_ESCAPE, 27, 27,
-    SDLK_LEFT, 400, 400,
-    SDLK_RIGHT, 401, 401,
+    SDLK_ESCAPE, KEY_ESCAPE, KEY_ESCAPE,
+    SDLK_LEFT, KEY_LEFT, KEY_LEFT,
+    SDLK_RIGHT, KEY_RIGHT, KEY_RIGHT,
     SDLK_UP, 402, 402,
     SDLK_DOWN, 403, 403,
     SDLK_PAGEUP, 404, 468,
@@ -164,13 +164,13 @@ void scaninput() {
             stilldown = 0;
             break;
         case SDL_MOUSEMOTION:
-            addmouse(1030, event.motion.x, event.motion.y);
+            addmouse(MOUSE_MOVED, event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            addmouse(1024, event.button.x, event.button.y);
+            addmouse(MOUSE_PRESSED, event.button.x, event.button.y);
             break;
         case SDL_MOUSEBUTTONUP:
-            addmouse(1027, event.button.x, event.button.y);
+            addmouse(MOUSE_RELEASED, event.button.x, event.button.y);
             break;
         case SDL_QUIT:
             exitflag = 1;

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int ENTER = 13, ESCAPE = 27, F1 = 384, F2 = 385, LEFT = 400, RIGHT = 401;
-constexpr int PRESS = 1024, RELEASE = 1027, MOVE = 1030;
 constexpr int QUEUESIZE = 64;  // the ring of the input layer; one slot always stays free
 
 long envnumber(const char *name, long fallback) {
@@ -122,7 +120,7 @@ public:
         if (burst) fig.bursts++;
         // A cleared board is soon dealt anew.
         if (before.removed == NUMTILES && pick(4) == 0) {
-            key(ENTER, p);
+            key(KEY_ENTER, p);
             fig.records++;
         }
         for (int n = 0; n < want; n++) {
@@ -134,34 +132,34 @@ public:
             if (room < 3) r = 6000 + pick(4000);  // no room for a whole mouse record
             if (quiet && r < 4600) r += 4600;
             if (r < 4600)
-                mouse(PRESS, fig);
+                mouse(MOUSE_PRESSED, fig);
             else if (r < 6000)
-                mouse(pick(2) ? RELEASE : MOVE, fig);
+                mouse(pick(2) ? MOUSE_RELEASED : MOUSE_MOVED, fig);
             else if (r < 6002)
-                key(ENTER, p);
+                key(KEY_ENTER, p);
             else if (r < 6012)
-                key(F1, p);
+                key(KEY_F1, p);
             else if (r < 6022)
-                key(F2, p);
+                key(KEY_F2, p);
             else if (r < 6027)
-                key(ESCAPE, p);
+                key(KEY_ESCAPE, p);
             else if (r < 6087)
-                key(LEFT, p);
+                key(KEY_LEFT, p);
             else if (r < 6127)
-                key(RIGHT, p);
+                key(KEY_RIGHT, p);
             else
                 key(otherkey(), p);
             fig.records++;
         }
         if (quiet && queueroom() > 0) {
-            key(pick(2) ? LEFT : RIGHT, p);
+            key(pick(2) ? KEY_LEFT : KEY_RIGHT, p);
             fig.records++;
         }
         if (burst) {
             // The queue is full: whatever comes now is dropped, the queue unchanged.
             for (int k = 0; k < 8; k++) {
                 int put = codeput;
-                addcode(k & 1 ? ENTER : LEFT);
+                addcode(k & 1 ? KEY_ENTER : KEY_LEFT);
                 if (codeput != put) failure = "a full queue took a value";
                 fig.dropped++;
             }
@@ -182,12 +180,12 @@ private:
     void key(int code, passcodes &p) {
         addcode(code);
         switch (code) {
-        case ENTER: p.enter = true; break;
-        case ESCAPE: p.escape = true; break;
-        case F1: p.f1++; break;
-        case F2: p.f2++; break;
-        case LEFT: p.histstep = 1; break;
-        case RIGHT: p.histstep = -1; break;
+        case KEY_ENTER: p.enter = true; break;
+        case KEY_ESCAPE: p.escape = true; break;
+        case KEY_F1: p.f1++; break;
+        case KEY_F2: p.f2++; break;
+        case KEY_LEFT: p.histstep = 1; break;
+        case KEY_RIGHT: p.histstep = -1; break;
         default: break;
         }
     }
@@ -196,7 +194,7 @@ private:
     int otherkey() {
         for (;;) {
             int c = pick(1024);
-            if (c != ENTER && c != ESCAPE && c != F1 && c != F2 && c != LEFT && c != RIGHT) return c;
+            if (c != KEY_ENTER && c != KEY_ESCAPE && c != KEY_F1 && c != KEY_F2 && c != KEY_LEFT && c != KEY_RIGHT) return c;
         }
     }
 
@@ -226,7 +224,7 @@ private:
 
     void mouse(int code, figures &fig) {
         int r = pick(100);
-        if (code != PRESS || r < 10) {
+        if (code != MOUSE_PRESSED || r < 10) {
             // Anywhere on the window and a little beyond it.
             put(code, pick(vxsize + 40) - 20, pick(vysize + 40) - 20);
             return;
@@ -449,10 +447,10 @@ TEST(Endurance, RandomInputThroughTheMainLoop) {
         if (removed == NUMTILES && before.removed != NUMTILES) fig.cleared++;
         if (exitflag) {
             // The next pass ends the game at once and leaves the queue alone.
-            addcode(ENTER);
+            addcode(KEY_ENTER);
             state held = snapshot();
             ASSERT_EQ(mainpass(), 0) << "pass " << fig.passes << ": a pass ran after Escape";
-            ASSERT_EQ(nextcode(), ENTER) << "pass " << fig.passes << ": the ending pass took codes";
+            ASSERT_EQ(nextcode(), KEY_ENTER) << "pass " << fig.passes << ": the ending pass took codes";
             ASSERT_EQ(removed, held.removed);
             ASSERT_EQ(memcmp(held.board, tiles, sizeof tiles), 0)
                 << "pass " << fig.passes << ": the ending pass changed the board";

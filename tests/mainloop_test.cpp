@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int ENTER = 13, ESCAPE = 27, F1 = 384, F2 = 385, LEFT = 400, RIGHT = 401;
 constexpr int CLICK = 10000;  // CLICK + t in a case: a button press inside tile t
 
 // Start-up once per process, from a scratch directory holding tile set 0.
@@ -40,7 +39,7 @@ bool repainted() { return pixelat(vxsize - 1, 0) != pixelof(255, 0, 255); }
 void queue(int code) {
     if (code >= CLICK) {
         const tile &t = tiles[code - CLICK];
-        addcode(1024);
+        addcode(MOUSE_PRESSED);
         addcode(t.px + 10);
         addcode(t.py + 10);
     } else {
@@ -81,25 +80,25 @@ struct loopcase {
 
 // Tiles 0 and 11 (face 5) and then 1 and 10 (face 7) can be paired in turn.
 const loopcase cases[] = {
-    {"Left with nothing removed", {{{LEFT}, false, 1}, {{}, false, 1}}, 0, 0, {}, -1, false},
-    {"Right with nothing undone", {{{RIGHT}, false, 1}, {{}, false, 1}}, 0, 0, {}, -1, false},
+    {"Left with nothing removed", {{{KEY_LEFT}, false, 1}, {{}, false, 1}}, 0, 0, {}, -1, false},
+    {"Right with nothing undone", {{{KEY_RIGHT}, false, 1}, {{}, false, 1}}, 0, 0, {}, -1, false},
     {"three Lefts in one drain undo one pair",
-     {{{CLICK + 0, CLICK + 11, CLICK + 1, CLICK + 10}, true, 1}, {{LEFT, LEFT, LEFT}, false, 1}, {{}, true, 1}, {{}, false, 1}},
+     {{{CLICK + 0, CLICK + 11, CLICK + 1, CLICK + 10}, true, 1}, {{KEY_LEFT, KEY_LEFT, KEY_LEFT}, false, 1}, {{}, true, 1}, {{}, false, 1}},
      2, 1, {0, 11}, -1, false},
     {"Left then Right in one drain undoes nothing",
-     {{{CLICK + 0, CLICK + 11}, true, 1}, {{LEFT, RIGHT}, false, 1}, {{}, false, 1}}, 2, 0, {0, 11}, -1, false},
-    {"a removal and a Left in one drain", {{{CLICK + 0, CLICK + 11, LEFT}, true, 1}, {{}, true, 1}, {{}, false, 1}}, 0, 1, {}, -1, false},
-    {"Enter then Left", {{{CLICK + 0, CLICK + 11}, true, 1}, {{ENTER, LEFT}, true, 1}, {{}, false, 1}}, 0, 0, {}, -1, false},
-    {"Escape then a click", {{{ESCAPE, CLICK + 0}, true, 1}, {{}, false, 0}}, 0, 0, {}, 0, true},
+     {{{CLICK + 0, CLICK + 11}, true, 1}, {{KEY_LEFT, KEY_RIGHT}, false, 1}, {{}, false, 1}}, 2, 0, {0, 11}, -1, false},
+    {"a removal and a Left in one drain", {{{CLICK + 0, CLICK + 11, KEY_LEFT}, true, 1}, {{}, true, 1}, {{}, false, 1}}, 0, 1, {}, -1, false},
+    {"Enter then Left", {{{CLICK + 0, CLICK + 11}, true, 1}, {{KEY_ENTER, KEY_LEFT}, true, 1}, {{}, false, 1}}, 0, 0, {}, -1, false},
+    {"Escape then a click", {{{KEY_ESCAPE, CLICK + 0}, true, 1}, {{}, false, 0}}, 0, 0, {}, 0, true},
     // Taken as keys, the coordinates would be Enter, Escape, Left and Right.
-    {"release and move records take their coordinates", {{{1027, ENTER, ESCAPE, 1030, LEFT, RIGHT}, false, 1}, {{}, false, 1}},
+    {"release and move records take their coordinates", {{{MOUSE_RELEASED, KEY_ENTER, KEY_ESCAPE, MOUSE_MOVED, KEY_LEFT, KEY_RIGHT}, false, 1}, {{}, false, 1}},
      0, 0, {}, -1, false},
-    {"F1 repaints with no further tile set", {{{F1}, true, 1}, {{}, false, 1}}, 0, 0, {}, -1, false},
-    {"F2 repaints with no background picture", {{{F2}, true, 1}, {{}, false, 1}}, 0, 0, {}, -1, false},
+    {"F1 repaints with no further tile set", {{{KEY_F1}, true, 1}, {{}, false, 1}}, 0, 0, {}, -1, false},
+    {"F2 repaints with no background picture", {{{KEY_F2}, true, 1}, {{}, false, 1}}, 0, 0, {}, -1, false},
     {"undo, select a restored tile, redo",
-     {{{CLICK + 0, CLICK + 11}, true, 1}, {{LEFT}, false, 1}, {{}, true, 1}, {{CLICK + 0}, true, 1}, {{RIGHT}, false, 1}, {{}, true, 1}},
+     {{{CLICK + 0, CLICK + 11}, true, 1}, {{KEY_LEFT}, false, 1}, {{}, true, 1}, {{CLICK + 0}, true, 1}, {{KEY_RIGHT}, false, 1}, {{}, true, 1}},
      2, 0, {0, 11}, -1, false},
-    {"a selection does not outlive Enter", {{{CLICK + 0}, true, 1}, {{ENTER}, true, 1}}, 0, 0, {}, -1, false},
+    {"a selection does not outlive Enter", {{{CLICK + 0}, true, 1}, {{KEY_ENTER}, true, 1}}, 0, 0, {}, -1, false},
 };
 
 TEST(MainLoop, Passes) {
