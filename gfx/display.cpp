@@ -1,4 +1,9 @@
-// display.cpp -- the one window, the screen globals and the darkening and lightening tables.
+// display.cpp -- the one window, the screen globals, the darkening and
+// lightening tables, and every colour the game maps. The screen is either
+// SDL's own surface (the game at its own size on the desktop) or a 5-6-5
+// buffer of gfx's own that copyup presents into the window: enlarged by whole
+// pixels in a larger window, widened to 32 bits where SDL only offers that.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +18,51 @@ uint16_t *videomem;
 uint16_t *darker;
 uint16_t *lighter;
 uint8_t locked;
+int windowscale = 1;
+int ownscreen;
+
+// Where the own screen lands in the window: each game pixel becomes a block
+// of presentscale x presentscale window pixels, the picture's top left
+// corner at (presentx, presenty); the rest of the window is black.
+static int presentscale = 1, presentx, presenty;
+
+// The own screen holds pixels in the window's format when the window is
+// 16-bit, so SDL's own mapping on that format gives the very values the game
+// has at its own size on the same SDL. A window of another depth (the
+// browser's 32-bit canvas) gets 5-6-5 pixels made with classic SDL 1.2's
+// arithmetic, which copyup widens.
+static bool classic565;
+
+static uint16_t map565(int r, int g, int b) {
+    return static_cast<uint16_t>(((r & 0xff) >> 3) << 11 | ((g & 0xff) >> 2) << 5 | (b & 0xff) >> 3);
+}
+
+static void get565(uint16_t v, Uint8 *r, Uint8 *g, Uint8 *b) {
+    unsigned r5 = v >> 11, g6 = (v >> 5) & 63, b5 = v & 31;
+    *r = static_cast<Uint8>(r5 << 3 | r5 >> 2);
+    *g = static_cast<Uint8>(g6 << 2 | g6 >> 4);
+    *b = static_cast<Uint8>(b5 << 3 | b5 >> 2);
+}
+
+uint32_t maprgb(int r, int g, int b) {
+    if (classic565) return map565(r, g, b);
+    return SDL_MapRGB(thescreen->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b));
+}
+
+static void getrgb(uint16_t v, Uint8 *r, Uint8 *g, Uint8 *b) {
+    if (classic565)
+        get565(v, r, g, b);
+    else
+        SDL_GetRGB(v, thescreen->format, r, g, b);
+}
+
+// The largest whole scale at which the game fits the window, at least 1,
+// and the picture centred.
+static void placepicture() {
+    presentscale = std::max(1, std::min(thescreen->w / vxsize, thescreen->h / vysize));
+    presentx = std::max(0, (thescreen->w - vxsize * presentscale) / 2);
+    presenty = std::max(0, (thescreen->h - vysize * presentscale) / 2);
+}
 
 void opendisplay(int width, int height) {
     codetake = 0;
@@ -24,33 +74,44 @@ void opendisplay(int width, int height) {
     lighter = static_cast<uint16_t *>(malloc(65536 * sizeof(uint16_t)));
     if (!darker || !lighter) nomem(5);
 
+#ifdef __EMSCRIPTEN__
+    // The browser's canvas is always 32-bit, so the game keeps its own screen.
+    windowscale = 1;
+    ownscreen = 1;
+#else
+    windowscale = std::clamp(windowscale, 1, 8);
+    ownscreen = windowscale > 1;
+#endif
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
         exit(1);
     }
-    thescreen = SDL_SetVideoMode(vxsize, vysize, 16, SDL_SWSURFACE);
+    thescreen = SDL_SetVideoMode(vxsize * windowscale, vysize * windowscale, 16, SDL_SWSURFACE);
     if (!thescreen) {
         fprintf(stderr, "Couldn't set display mode: %s\n", SDL_GetError());
         SDL_Quit();
         exit(5);
     }
     SDL_WM_SetCaption("Pagoda", "Pagoda");
-    stride = thescreen->pitch;
-    videomem = static_cast<uint16_t *>(thescreen->pixels);
+    if (ownscreen) {
+        videomem = static_cast<uint16_t *>(calloc(static_cast<size_t>(vxsize) * vysize, sizeof(uint16_t)));
+        if (!videomem) nomem(6);
+        stride = 2 * vxsize;
+        classic565 = thescreen->format->BitsPerPixel != 16;
+        placepicture();
+    } else {
+        stride = thescreen->pitch;
+        videomem = static_cast<uint16_t *>(thescreen->pixels);
+    }
 
-    SDL_PixelFormat *format = thescreen->format;
     for (int v = 0; v < 65536; v++) {
         Uint8 r, g, b;
-        SDL_GetRGB(static_cast<Uint32>(v), format, &r, &g, &b);
-        darker[v] = static_cast<uint16_t>(SDL_MapRGB(format, static_cast<Uint8>((3 * r) >> 2),
-                                                     static_cast<Uint8>((3 * g) >> 2),
-                                                     static_cast<Uint8>((3 * b) >> 2)));
+        getrgb(static_cast<uint16_t>(v), &r, &g, &b);
+        darker[v] = static_cast<uint16_t>(maprgb((3 * r) >> 2, (3 * g) >> 2, (3 * b) >> 2));
         // Only pixels bright in all three components are lightened, so a
         // highlight never turns a coloured ink pale.
         if (r > 128 && g > 128 && b > 128)
-            lighter[v] = static_cast<uint16_t>(SDL_MapRGB(format, static_cast<Uint8>((r + 255) >> 1),
-                                                          static_cast<Uint8>((g + 255) >> 1),
-                                                          static_cast<Uint8>((b + 255) >> 1)));
+            lighter[v] = static_cast<uint16_t>(maprgb((r + 255) >> 1, (g + 255) >> 1, (b + 255) >> 1));
         else
             lighter[v] = static_cast<uint16_t>(v);
     }
@@ -80,9 +141,72 @@ void clear() {
     for (int y = 0; y < vysize; y++, row += stride) memset(row, 0, 2 * static_cast<size_t>(vxsize));
 }
 
+// One game row as the window shows it: 16-bit values as they are, 5-6-5
+// ones in a 32-bit window widened the way SDL 1.2 shows a 5-6-5 screen on a 24-bit display
+// (each component shifted up, the low bits 0), fully opaque.
+template <typename T>
+static void widenrow(T *out, const uint16_t *in, int n, int scale, const SDL_PixelFormat *f) {
+    for (int i = 0; i < n; i++) {
+        T v;
+        if constexpr (sizeof(T) == 2) {
+            v = in[i];
+        } else {
+            uint32_t p = in[i];
+            v = ((p >> 11) << 3) << f->Rshift | (((p >> 5) & 63) << 2) << f->Gshift | ((p & 31) << 3) << f->Bshift |
+                f->Amask;
+        }
+        for (int k = 0; k < scale; k++) *out++ = v;
+    }
+}
+
+// The own screen into the window: each game row widened once into the
+// window's first row of its block, the block's other rows copied from it;
+// the bars around the picture black. Columns and rows beyond a window
+// smaller than the game are cut off.
+template <typename T>
+static void presentrows() {
+    auto *base = static_cast<uint8_t *>(thescreen->pixels);
+    const int pitch = thescreen->pitch, s = presentscale;
+    const int cols = std::min(vxsize, (thescreen->w - presentx) / s);
+    const int rows = std::min(vysize, (thescreen->h - presenty) / s);
+    const size_t rowbytes = sizeof(T) * static_cast<size_t>(thescreen->w);
+    const size_t leftbytes = sizeof(T) * static_cast<size_t>(presentx);
+    const size_t picturebytes = sizeof(T) * static_cast<size_t>(cols * s);
+    for (int y = 0; y < presenty; y++) memset(base + y * pitch, 0, rowbytes);
+    for (int y = 0; y < rows; y++) {
+        uint8_t *first = base + (presenty + y * s) * pitch;
+        memset(first, 0, leftbytes);
+        widenrow(reinterpret_cast<T *>(first + leftbytes), videomem + y * vxsize, cols, s, thescreen->format);
+        memset(first + leftbytes + picturebytes, 0, rowbytes - leftbytes - picturebytes);
+        for (int k = 1; k < s; k++) memcpy(first + k * pitch, first, rowbytes);
+    }
+    for (int y = presenty + rows * s; y < thescreen->h; y++) memset(base + y * pitch, 0, rowbytes);
+}
+
+// A lock and unlock around every presentation: harmless where SDL does not
+// need it, and in the browser the unlock is what puts pixels on the canvas.
+static void present() {
+    if (SDL_LockSurface(thescreen) < 0) return;
+    if (thescreen->format->BytesPerPixel == 2)
+        presentrows<uint16_t>();
+    else if (thescreen->format->BytesPerPixel == 4)
+        presentrows<uint32_t>();
+    SDL_UnlockSurface(thescreen);
+}
+
 void copyup() {
     scrunlock();
+    if (ownscreen) present();
     SDL_UpdateRect(thescreen, 0, 0, 0, 0);
+}
+
+bool windowtoscreen(int *x, int *y) {
+    if (!ownscreen) return true;
+    int wx = *x - presentx, wy = *y - presenty;
+    if (wx < 0 || wy < 0 || wx >= vxsize * presentscale || wy >= vysize * presentscale) return false;
+    *x = wx / presentscale;
+    *y = wy / presentscale;
+    return true;
 }
 
 void delay(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "SDL.h"
 #include "gfx/gfx.h"
 
 constexpr int NUMBACK = 8;
@@ -47,10 +46,6 @@ void gstoback(int x, int y, const gs *set, int sx, int sy, int w, int h) {
         uint16_t *dst = screenrow(x, y + j);
         for (int i = 0; i < w; i++) dst[i] = static_cast<uint16_t>(palette[src[i]]);
     }
-}
-
-uint32_t maprgb(int r, int g, int b) {
-    return SDL_MapRGB(thescreen->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b));
 }
 
 void rgbdot(int x, int y, int r, int g, int b) {

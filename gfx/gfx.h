@@ -8,7 +8,8 @@ struct SDL_Surface;
 
 // The fatal exit (game/nomem.cpp, a library of its own): prints "No memory: %d\n" with the
 // place number on standard output and ends the process with status 1.
-// Places used here: 1 the PCX read buffer, 5 the pixel tables, 25 a back buffer.
+// Places used here: 1 the PCX read buffer, 5 the pixel tables, 6 the own
+// screen, 25 a back buffer.
 [[noreturn]] void nomem(int place);
 
 // ---- display (display.cpp) ----
@@ -21,6 +22,15 @@ extern uint16_t *darker;        // 65536 entries: each pixel value darkened to t
 extern uint16_t *lighter;       // 65536 entries: bright pixels moved halfway to white
 extern uint8_t locked;          // 1 while the screen counts as locked
 
+// How large the window is, set before opendisplay (which keeps it within 1..8):
+// 1, the default, is the game's own size, and the game draws straight into
+// SDL's surface; at 2 to 8 the window is that many times larger and the game
+// draws into a 5-6-5 screen of gfx's own, which copyup enlarges into it.
+extern int windowscale;
+// 1 when videomem is gfx's own 5-6-5 screen (a scaled window, or the browser's
+// 32-bit canvas); 0 when it is SDL's surface. Set once by opendisplay.
+extern int ownscreen;
+
 // First call into gfx. Opens the window, empties the code queue, builds
 // darker and lighter. Ends the process on failure: status 1 when SDL cannot
 // start, status 5 when the video mode cannot be set, nomem(5) without memory.
@@ -30,6 +40,9 @@ void scrlock();       // locks the screen if SDL insists, once; sets locked
 void scrunlock();     // undoes scrlock; clears locked
 void clear();         // scrlock, then every pixel 0; leaves the lock in force
 void copyup();        // scrunlock, then brings the whole screen to the window
+// A window position to the game pixel it shows; false when it falls on the
+// bars around the picture. The identity when the screen is SDL's surface.
+bool windowtoscreen(int *x, int *y);
 void delay(int ms);
 uint32_t gticks();    // milliseconds since SDL started
 
@@ -58,7 +71,10 @@ void transformrect(int x, int y, int w, int h, const uint16_t *table);  // p bec
 void darkenrect(int x, int y, int w, int h);
 void lightenrect(int x, int y, int w, int h);
 void solidrect(int x, int y, int w, int h, int r, int g, int b);
-uint32_t maprgb(int r, int g, int b);  // SDL_MapRGB on the screen's format; low 16 bits are the pixel
+// The one colour mapping (display.cpp): SDL_MapRGB on the window's format, or
+// classic SDL 1.2's 5-6-5 arithmetic where the window is not 16-bit (the
+// browser's canvas); the low 16 bits are the pixel.
+uint32_t maprgb(int r, int g, int b);
 
 // Eight slots, each a packed copy of the whole screen. Slot 0 holds the
 // board's background. Slots outside 0..7 and unsaved slots are ignored.

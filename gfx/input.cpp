@@ -94,6 +94,12 @@ static void addmouse(int code, int x, int y) {
     addcode(y);
 }
 
+// Window positions come to the game as the game pixel they show; on the bars
+// around an enlarged picture there is nothing of the game, so nothing is queued.
+static void addwindowmouse(int code, int x, int y) {
+    if (windowtoscreen(&x, &y)) addmouse(code, x, y);
+}
+
 // Some SDL builds report a modifier key's own bit while it is pressed or
 // released, others do not. Leaving that bit out makes a lone modifier give
 // its own code everywhere: Right Ctrl alone must not read as Ctrl+K = Escape.
@@ -164,13 +170,13 @@ void scaninput() {
             stilldown = 0;
             break;
         case SDL_MOUSEMOTION:
-            addmouse(MOUSE_MOVED, event.motion.x, event.motion.y);
+            addwindowmouse(MOUSE_MOVED, event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            addmouse(MOUSE_PRESSED, event.button.x, event.button.y);
+            addwindowmouse(MOUSE_PRESSED, event.button.x, event.button.y);
             break;
         case SDL_MOUSEBUTTONUP:
-            addmouse(MOUSE_RELEASED, event.button.x, event.button.y);
+            addwindowmouse(MOUSE_RELEASED, event.button.x, event.button.y);
             break;
         case SDL_QUIT:
             exitflag = 1;

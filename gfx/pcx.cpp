@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "SDL.h"
 #include "gfx/gfx.h"
 
 constexpr int PCXBUFF = 1024;
@@ -239,11 +238,11 @@ int readpcx(const char *name, gs *set) {
                 int b = nocolours ? -1 : pcxci();
                 v = static_cast<uint8_t>(b < 0 ? 255 : b);
             }
-            entry = SDL_MapRGB(thescreen->format, c[0], c[1], c[2]);
+            entry = maprgb(c[0], c[1], c[2]);
         }
     } else {
         for (int k = 0; k < 16; k++)
-            set->palette[k] = SDL_MapRGB(thescreen->format, colours[3 * k], colours[3 * k + 1], colours[3 * k + 2]);
+            set->palette[k] = maprgb(colours[3 * k], colours[3 * k + 1], colours[3 * k + 2]);
     }
     return 0;
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SDL.h"
-#include "support/ownscreen.h"
+#include "support/paddedscreen.h"
 #include "support/screen.h"
 
 // ---- the lock calls, observed ----
@@ -230,7 +230,7 @@ TEST_F(Display, ClearZeroesEveryPixelAndKeepsTheLock) {
 
 TEST_F(Display, ClearLeavesThePaddingBeyondEachRow) {
     {
-        ownscreen own(37, 5, 22);
+        paddedscreen own(37, 5, 22);
         for (int y = 0; y < vysize; y++)
             for (int x = 0; x < vxsize; x++) pixelat(x, y) = pixelof(255, 255, 255);
         clear();

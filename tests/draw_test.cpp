@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/ownscreen.h"
+#include "support/paddedscreen.h"
 #include "support/screen.h"
 
 // ---- fixtures ----
@@ -150,14 +150,14 @@ static void checkclipping() {
 TEST_F(Draw, ClippingOnTheWindow) { checkclipping(); }
 
 TEST_F(Draw, ClippingOnAPaddedScreen) {
-    ownscreen own(640, 400, 26);
+    paddedscreen own(640, 400, 26);
     checkclipping();
     EXPECT_EQ(own.firstbadpad(), -1);
 }
 
 // The same clipping when the window is narrower than a tile is wide.
 TEST_F(Draw, ClippingOnANarrowScreen) {
-    ownscreen own(7, 3, 10);
+    paddedscreen own(7, 3, 10);
     picture p;
     paint(pattern(backgroundat));
     gstoback(-5, -1, &p.set, 0, 0, 40, 46);
@@ -201,7 +201,7 @@ static void checkdots() {
 TEST_F(Draw, RgbdotOnTheWindow) { checkdots(); }
 
 TEST_F(Draw, RgbdotOnAPaddedScreen) {
-    ownscreen own(640, 400, 26);
+    paddedscreen own(640, 400, 26);
     checkdots();
     EXPECT_EQ(own.firstbadpad(), -1);
 }
@@ -297,7 +297,7 @@ TEST_F(Draw, SavingAgainOverwritesTheSlot) {
 TEST_F(Draw, BackBuffersOnAPaddedScreen) {
     std::vector<uint16_t> other = pattern(otherat);
     {
-        ownscreen own(640, 400, 26);
+        paddedscreen own(640, 400, 26);
         paint(other);
         copytoback(2);
         paint(background());
@@ -309,7 +309,7 @@ TEST_F(Draw, BackBuffersOnAPaddedScreen) {
     copyfromback(2);
     EXPECT_EQ(differences(other), "") << "restored on the window";
     {
-        ownscreen own(640, 400, 26);
+        paddedscreen own(640, 400, 26);
         copyfromback(2);
         EXPECT_EQ(differences(other), "") << "restored on the padded screen";
         EXPECT_EQ(own.firstbadpad(), -1);
@@ -358,7 +358,7 @@ TEST_F(Draw, ShadowPassOnPaddedScreens) {
         int w, h, pad;
     } const cases[] = {{640, 400, 26}, {637, 5, 6}, {9, 3, 2}, {1, 2, 2}, {8, 2, 4}};
     for (auto c : cases) {
-        ownscreen own(c.w, c.h, c.pad);
+        paddedscreen own(c.w, c.h, c.pad);
         checkshadowpass(7);
         EXPECT_EQ(own.firstbadpad(), -1) << c.w << " x " << c.h;
     }

@@ -180,14 +180,14 @@ testing::AssertionResult drawnas(const std::string &text, int x0, int y0) {
 
 // The screen pointed at a buffer of the test's own, with padding after every
 // row and guard rows above and below; restores the real screen when it goes.
-struct ownscreen {
+struct paddedscreen {
     static constexpr int PAD = 10, GUARD = 20;  // pixels per row, rows on each side
     std::vector<uint16_t> words;
     uint16_t *savedmem;
     int savedstride;
     uint16_t fill;
 
-    ownscreen()
+    paddedscreen()
         : words(static_cast<size_t>(vysize + 2 * GUARD) * (vxsize + PAD)),
           savedmem(videomem),
           savedstride(stride),
@@ -196,12 +196,12 @@ struct ownscreen {
         stride = 2 * (vxsize + PAD);
         videomem = words.data() + static_cast<size_t>(GUARD) * (vxsize + PAD);
     }
-    ~ownscreen() {
+    ~paddedscreen() {
         videomem = savedmem;
         stride = savedstride;
     }
-    ownscreen(const ownscreen &) = delete;
-    ownscreen &operator=(const ownscreen &) = delete;
+    paddedscreen(const paddedscreen &) = delete;
+    paddedscreen &operator=(const paddedscreen &) = delete;
 
     // Words outside the screen's pixels (guard rows and row padding) that were written.
     int outsidewritten() const {
@@ -234,7 +234,7 @@ TEST(Text, DrawnOverThePicture) {
         {"a\xc1\xe7\xa0\x80z", 90, 140},       // the black set
     };
     for (int own = 0; own < 2; own++) {
-        std::optional<ownscreen> screen;
+        std::optional<paddedscreen> screen;
         if (own) screen.emplace();
         for (auto &k : cases) {
             paintbackground();
@@ -349,7 +349,7 @@ TEST(Text, LongTextIsCutAt255Characters) {
 
 TEST(Text, ClippedToTheScreen) {
     fontup();
-    ownscreen screen;
+    paddedscreen screen;
     struct { const char *text; int x, y; } const cases[] = {
         {"\x7f" "AB", -3, 10},       // partly off the left edge
         {"\x7f" "AB", -14, 10},      // first cells wholly off the left

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "support/ownscreen.h"
+#include "support/paddedscreen.h"
 #include "support/screen.h"
 
 // ---- fixtures ----
@@ -231,7 +231,7 @@ TEST_F(Shadow, PassDarkensExactlyTheMarkedPixels) {
 // On a screen whose width is not a multiple of 8, the last byte of each row
 // keeps its bits beyond the last column clear, and the pass stays in the row.
 TEST_F(Shadow, WidthNotAMultipleOfEight) {
-    ownscreen own(637, 5, 6);
+    paddedscreen own(637, 5, 6);
     free(shadowplane);
     shadowplane = static_cast<uint8_t *>(malloc(planesize()));
     ASSERT_NE(shadowplane, nullptr);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "support/ownscreen.h"
+#include "support/paddedscreen.h"
 #include "support/screen.h"
 
 namespace {
@@ -77,7 +77,7 @@ TEST_F(ShadowSpan, EveryStartAndWidthNearAByte) {
 TEST_F(ShadowSpan, RowsOfAnOddWidthScreen) {
     // 45 pixels: a row of six bytes whose last holds five pixels, so the
     // plane's rows do not fall on byte boundaries of the screen's width.
-    ownscreen own(45, 6, 2);
+    paddedscreen own(45, 6, 2);
     allocate();
     std::vector<uint8_t> start = mixedplane();
     // Clear bits beyond column 44, as the plane keeps them.
@@ -106,7 +106,7 @@ TEST_F(ShadowSpan, PassOverRowsNotInGroupsOfEight) {
         {131, {8, 56, 120}},
     };
     for (const auto &c : cases) {
-        ownscreen own(c.width, 7, 4);
+        paddedscreen own(c.width, 7, 4);
         allocate();
         memset(shadowplane, 0, planesize());
         std::vector<uint16_t> want;

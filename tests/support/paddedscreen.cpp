@@ -1,11 +1,11 @@
-// ownscreen.cpp -- a padded screen buffer swapped in for the window's pixels.
-#include "support/ownscreen.h"
+// paddedscreen.cpp -- a padded screen buffer swapped in for the window's pixels.
+#include "support/paddedscreen.h"
 
 #include <cstring>
 
 #include "gfx/gfx.h"
 
-ownscreen::ownscreen(int w, int h, int padbytes)
+paddedscreen::paddedscreen(int w, int h, int padbytes)
     : words(static_cast<size_t>((2 * w + padbytes) / 2 * h)),
       width(w),
       rowbytes(2 * w + padbytes),
@@ -22,14 +22,14 @@ ownscreen::ownscreen(int w, int h, int padbytes)
     vysize = h;
 }
 
-ownscreen::~ownscreen() {
+paddedscreen::~paddedscreen() {
     videomem = savedmem;
     stride = savedstride;
     vxsize = savedxsize;
     vysize = savedysize;
 }
 
-long ownscreen::firstbadpad() const {
+long paddedscreen::firstbadpad() const {
     auto *bytes = reinterpret_cast<const uint8_t *>(words.data());
     long total = static_cast<long>(words.size() * 2);
     long pixelbytes = 2L * width;

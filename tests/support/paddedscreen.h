@@ -1,4 +1,4 @@
-// ownscreen.h -- a screen buffer of the test's own, for drawing with a row
+// paddedscreen.h -- a screen buffer of the test's own, for drawing with a row
 // stride wider than the row and with other geometries than the window's.
 #pragma once
 #include <cstdint>
@@ -7,13 +7,13 @@
 // While it lives, videomem, stride, vxsize and vysize describe this buffer;
 // the destructor puts the window's values back. Every byte of a row beyond
 // its 2 * width pixel bytes holds PADBYTE, so a stray write shows.
-struct ownscreen {
+struct paddedscreen {
     static constexpr uint8_t PADBYTE = 0xA5;
 
-    ownscreen(int width, int height, int padbytes);  // padbytes even
-    ~ownscreen();
-    ownscreen(const ownscreen &) = delete;
-    ownscreen &operator=(const ownscreen &) = delete;
+    paddedscreen(int width, int height, int padbytes);  // padbytes even
+    ~paddedscreen();
+    paddedscreen(const paddedscreen &) = delete;
+    paddedscreen &operator=(const paddedscreen &) = delete;
 
     // Byte offset of the first padding byte that no longer holds PADBYTE, or -1.
     long firstbadpad() const;

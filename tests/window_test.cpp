@@ -1,0 +1,100 @@
+// window_test.cpp -- the game's own 5-6-5 screen in a window three times its
+// size: the same pixel values and tables as SDL's surface at the game's own
+// size, each pixel shown as a whole block, and window positions mapped back.
+#include <gtest/gtest.h>
+
+#include "SDL.h"
+#include "support/screen.h"
+
+constexpr int SCALE = 3;
+
+class Window : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        windowscale = SCALE;
+        openscreen();
+    }
+};
+
+TEST_F(Window, OwnScreenBehindALargerWindow) {
+    EXPECT_EQ(ownscreen, 1);
+    EXPECT_EQ(vxsize, 640);
+    EXPECT_EQ(vysize, 400);
+    EXPECT_EQ(stride, 2 * 640);
+    EXPECT_NE(static_cast<void *>(videomem), thescreen->pixels);
+    EXPECT_EQ(thescreen->w, 640 * SCALE);
+    EXPECT_EQ(thescreen->h, 400 * SCALE);
+}
+
+// The window here is 16-bit too, so the game at its own size would have used
+// SDL's mapping on its format: the own screen must agree with it for every
+// colour and every table entry, on either SDL library (they round apart).
+TEST_F(Window, ColoursAndTablesAsAtTheGamesOwnSize) {
+    ASSERT_EQ(thescreen->format->BitsPerPixel, 16);
+    for (int c = 0; c < 256; c++) {
+        for (auto [r, g, b] : {rgb{c, 0, 0}, rgb{0, c, 0}, rgb{0, 0, c}, rgb{c, c, c}, rgb{c, 255 - c, c / 2}})
+            ASSERT_EQ(maprgb(r, g, b), SDL_MapRGB(thescreen->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
+                                                  static_cast<Uint8>(b)))
+                << r << "," << g << "," << b;
+    }
+    EXPECT_EQ(maprgb(0x100 + 10, 0x200 + 20, 0x300 + 30), maprgb(10, 20, 30)) << "only the low 8 bits count";
+    for (int v = 0; v < 65536; v++) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<Uint32>(v), thescreen->format, &r, &g, &b);
+        auto map = [](int x, int y, int z) {
+            return SDL_MapRGB(thescreen->format, static_cast<Uint8>(x), static_cast<Uint8>(y), static_cast<Uint8>(z));
+        };
+        ASSERT_EQ(darker[v], map((3 * r) >> 2, (3 * g) >> 2, (3 * b) >> 2)) << "darker[" << v << "]";
+        uint32_t light = r > 128 && g > 128 && b > 128 ? map((r + 255) >> 1, (g + 255) >> 1, (b + 255) >> 1)
+                                                       : static_cast<uint32_t>(v);
+        ASSERT_EQ(lighter[v], light) << "lighter[" << v << "]";
+    }
+}
+
+TEST_F(Window, EveryPixelShownAsAWholeBlock) {
+    for (int y = 0; y < vysize; y++)
+        for (int x = 0; x < vxsize; x++) pixelat(x, y) = static_cast<uint16_t>(x * 131 + y * 7919);
+    copyup();
+    auto *window = static_cast<const uint8_t *>(thescreen->pixels);
+    for (int wy = 0; wy < thescreen->h; wy++) {
+        auto *row = reinterpret_cast<const uint16_t *>(window + wy * thescreen->pitch);
+        for (int wx = 0; wx < thescreen->w; wx++)
+            ASSERT_EQ(row[wx], pixelat(wx / SCALE, wy / SCALE)) << "window pixel (" << wx << "," << wy << ")";
+    }
+}
+
+TEST_F(Window, PositionsMapBackToTheGamePixelShown) {
+    struct {
+        int wx, wy;
+        bool inside;
+        int x, y;
+    } const cases[] = {{0, 0, true, 0, 0},       {2, 2, true, 0, 0},          {3, 2, true, 1, 0},
+                       {1919, 1199, true, 639, 399}, {1918, 1197, true, 639, 399}, {-1, 0, false, 0, 0},
+                       {0, -1, false, 0, 0},     {1920, 5, false, 0, 0},      {5, 1200, false, 0, 0}};
+    for (auto c : cases) {
+        int x = c.wx, y = c.wy;
+        ASSERT_EQ(windowtoscreen(&x, &y), c.inside) << "(" << c.wx << "," << c.wy << ")";
+        if (c.inside) {
+            EXPECT_EQ(x, c.x) << "(" << c.wx << "," << c.wy << ")";
+            EXPECT_EQ(y, c.y) << "(" << c.wx << "," << c.wy << ")";
+        }
+    }
+}
+
+TEST_F(Window, ClicksQueuedAtTheGamePixel) {
+    while (nextcode() >= 0) {
+    }
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = 3 * 200 + 2;
+    e.button.y = 3 * 100 + 1;
+    ASSERT_EQ(SDL_PushEvent(&e), 0);
+    scaninput();
+    EXPECT_EQ(nextcode(), MOUSE_PRESSED);
+    EXPECT_EQ(nextcode(), 200);
+    EXPECT_EQ(nextcode(), 100);
+    EXPECT_EQ(nextcode(), -1);
+}
