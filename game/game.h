@@ -75,6 +75,7 @@ extern int tilesetnumber;  // the current tile set; -1 before the first load
 extern int bgsetnumber;    // the current background; -1 before the first F2
 extern gs tilesgs;         // the tile set picture the faces are drawn from
 
+void tilesetname(int n, char *name, int size);  // "data/tiles<n>.pcx", relative to the working directory
 int newtileset();  // loads the next "data/tiles%d.pcx", falling back to 0; 0 or the loader's code
 void newbgset();   // lays the next "data/bg%d.pcx" over the screen into back buffer 0, falling back to 0
 
@@ -103,3 +104,19 @@ void startup();    // brings the layers up and deals the first game; exits on fa
 // One pass of the main loop: sleep 1 ms, act on every queued code, repaint
 // if needed, then at most one undo or redo step. 0 once exitflag was found set.
 int mainpass();
+
+// ---- command line (options.cpp) ----
+
+constexpr int SCALEAUTO = 0;  // the scale that fits the desktop, chosen when the window opens
+constexpr int OPT_PLAY = 0;     // play at *scale
+constexpr int OPT_HELP = 1;     // print helptext on standard output, status 0
+constexpr int OPT_VERSION = 2;  // print the name and version, status 0
+constexpr int OPT_USAGE = 3;    // print why on standard error, status 64
+
+extern const char *const helptext;  // usage, keys, where the pictures are, exit statuses
+
+// Reads the arguments after argv[0] and the value of PAGODA_SCALE (null when
+// it is not set); --scale wins over PAGODA_SCALE, which wins over scale 1.
+// For OPT_PLAY sets *scale to 1..8 or SCALEAUTO; for OPT_USAGE writes a
+// one-line complaint, without newline, into why (whysize bytes).
+int readoptions(int argc, const char *const *argv, const char *envscale, int *scale, char *why, int whysize);

@@ -1,7 +1,28 @@
-// main.cpp -- the program: start-up, then main loop passes until the game ends.
+// main.cpp -- the program: the command line, start-up, then main loop passes
+// until the game ends.
+#include <cstdio>
+#include <cstdlib>
+
 #include "game/game.h"
 
-int main() {
+constexpr int EXIT_USAGE = 64;  // a mistake on the command line, as sysexits.h counts it
+
+int main(int argc, char **argv) {
+    int scale = 1;
+    char why[200];
+    switch (readoptions(argc, argv, getenv("PAGODA_SCALE"), &scale, why, sizeof why)) {
+    case OPT_HELP:
+        fputs(helptext, stdout);
+        return 0;
+    case OPT_VERSION:
+        printf("Pagoda %s\n", PAGODA_VERSION);
+        return 0;
+    case OPT_USAGE:
+        fprintf(stderr, "pagoda: %s (pagoda --help tells more)\n", why);
+        return EXIT_USAGE;
+    default:
+        break;
+    }
     startup();
     while (mainpass()) {
     }

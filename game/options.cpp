@@ -1,0 +1,92 @@
+// options.cpp -- the command line and PAGODA_SCALE: the window scale the
+// player asked for, or a request for the help or the version, and their texts.
+#include <cstdio>
+#include <cstring>
+
+#include "game/game.h"
+
+const char *const helptext =
+    "Usage: pagoda [--scale N|auto]\n"
+    "       pagoda --help | --version\n"
+    "\n"
+    "A tile-matching solitaire: take the 144 tiles off the board two at a time\n"
+    "by clicking pairs of free tiles with matching faces.\n"
+    "\n"
+    "Options:\n"
+    "  --scale N     show the 640 x 400 board N times larger, N from 1 to 8\n"
+    "  --scale auto  the largest N whose window fits in 85 % of the desktop\n"
+    "  --help        print this text and end\n"
+    "  --version     print the name and version and end\n"
+    "The environment variable PAGODA_SCALE takes the same values; --scale wins\n"
+    "over it. Without either the game itself uses scale 1; the installed pagoda\n"
+    "command uses auto.\n"
+    "\n"
+    "Keys:\n"
+    "  Left arrow    take the last pair back (undo)\n"
+    "  Right arrow   remove the pair taken back again (redo)\n"
+    "  Enter         deal a new game\n"
+    "  F1            next tile set\n"
+    "  F2            next background picture\n"
+    "  Escape        end the game (so does closing the window)\n"
+    "\n"
+    "Pictures are read from data/ under the working directory: tile sets\n"
+    "data/tiles0.pcx, data/tiles1.pcx, ... (number 0 must load) and backgrounds\n"
+    "data/bg0.pcx, data/bg1.pcx, ... The installed pagoda command starts the\n"
+    "game in the folder that holds them.\n"
+    "\n"
+    "Exit status:\n"
+    "  0   Escape, or the window closed\n"
+    "  1   no memory, or SDL could not start\n"
+    "  2   tile set 0 did not load\n"
+    "  5   the window could not be opened\n"
+    "  64  a usage error on the command line or in PAGODA_SCALE\n";
+
+// "1" to "8" or "auto"; nothing else, not even "02" or " 2", so that a typo
+// is told rather than read as something the player did not mean.
+static int readscale(const char *text) {
+    if (strcmp(text, "auto") == 0) return SCALEAUTO;
+    if (text[0] >= '1' && text[0] <= '8' && text[1] == '\0') return text[0] - '0';
+    return -1;
+}
+
+// The complaint, kept to one printable line whatever the argument held.
+static int complain(char *why, int whysize, const char *format, const char *value) {
+    snprintf(why, static_cast<size_t>(whysize), format, value);
+    for (char *c = why; *c; c++)
+        if (*c < 32 || *c > 126) *c = '?';
+    return OPT_USAGE;
+}
+
+int readoptions(int argc, const char *const *argv, const char *envscale, int *scale, char *why, int whysize) {
+    why[0] = '\0';
+    int fromline = -1;
+    for (int i = 1; i < argc; i++) {
+        const char *arg = argv[i];
+        if (strcmp(arg, "--help") == 0) return OPT_HELP;
+        if (strcmp(arg, "--version") == 0) return OPT_VERSION;
+        const char *value = nullptr;
+        if (strcmp(arg, "--scale") == 0) {
+            if (i + 1 == argc) return complain(why, whysize, "%s needs a value, 1 to 8 or auto", arg);
+            value = argv[++i];
+        } else if (strncmp(arg, "--scale=", 8) == 0) {
+            value = arg + 8;
+        } else {
+            return complain(why, whysize, "unknown argument '%s'", arg);
+        }
+        fromline = readscale(value);
+        if (fromline < 0) return complain(why, whysize, "--scale takes 1 to 8 or auto, not '%s'", value);
+    }
+    if (fromline >= 0) {
+        *scale = fromline;
+        return OPT_PLAY;
+    }
+    // Looked at only when the command line says nothing, since --scale wins.
+    if (envscale) {
+        int fromenv = readscale(envscale);
+        if (fromenv < 0) return complain(why, whysize, "PAGODA_SCALE takes 1 to 8 or auto, not '%s'", envscale);
+        *scale = fromenv;
+        return OPT_PLAY;
+    }
+    *scale = 1;
+    return OPT_PLAY;
+}

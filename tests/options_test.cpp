@@ -1,0 +1,119 @@
+// options_test.cpp -- the command line and PAGODA_SCALE read into a scale or
+// a request: every accepted form, the precedence, and each mistake refused
+// with a one-line reason.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+
+namespace {
+
+constexpr const char *UNSET = nullptr;
+
+struct outcome {
+    int result;
+    int scale;
+    std::string why;
+};
+
+outcome run(std::vector<const char *> args, const char *env) {
+    args.insert(args.begin(), "pagoda");
+    outcome o{-1, -99, ""};
+    char why[80];
+    memset(why, 'x', sizeof why);
+    o.result = readoptions(static_cast<int>(args.size()), args.data(), env, &o.scale, why, sizeof why);
+    o.why = why;
+    return o;
+}
+
+std::string show(const std::vector<const char *> &args, const char *env) {
+    std::string s = "args:";
+    for (const char *a : args) s += std::string(" [") + a + "]";
+    return s + " PAGODA_SCALE=" + (env ? std::string("[") + env + "]" : "unset");
+}
+
+TEST(Options, Accepted) {
+    struct {
+        std::vector<const char *> args;
+        const char *env;
+        int result, scale;
+    } const cases[] = {
+        {{}, UNSET, OPT_PLAY, 1},
+        {{"--scale", "1"}, UNSET, OPT_PLAY, 1},
+        {{"--scale", "2"}, UNSET, OPT_PLAY, 2},
+        {{"--scale", "8"}, UNSET, OPT_PLAY, 8},
+        {{"--scale=3"}, UNSET, OPT_PLAY, 3},
+        {{"--scale", "auto"}, UNSET, OPT_PLAY, SCALEAUTO},
+        {{"--scale=auto"}, UNSET, OPT_PLAY, SCALEAUTO},
+        {{"--scale", "2", "--scale", "5"}, UNSET, OPT_PLAY, 5},  // the last one counts
+        {{}, "4", OPT_PLAY, 4},
+        {{}, "auto", OPT_PLAY, SCALEAUTO},
+        {{"--scale", "3"}, "auto", OPT_PLAY, 3},  // the command line wins
+        {{"--scale", "auto"}, "7", OPT_PLAY, SCALEAUTO},
+        {{"--scale", "2"}, "9", OPT_PLAY, 2},     // and a bad value it overrides is not looked at
+        {{"--help"}, UNSET, OPT_HELP, -99},
+        {{"--version"}, UNSET, OPT_VERSION, -99},
+        {{"--scale", "2", "--help", "--bogus"}, UNSET, OPT_HELP, -99},  // help ends the reading
+        {{"--version", "--help"}, UNSET, OPT_VERSION, -99},
+        {{"--help"}, "0", OPT_HELP, -99},  // help is there even when the environment is wrong
+    };
+    for (const auto &c : cases) {
+        outcome o = run(c.args, c.env);
+        EXPECT_EQ(o.result, c.result) << show(c.args, c.env) << ": " << o.why;
+        EXPECT_EQ(o.scale, c.scale) << show(c.args, c.env);
+        EXPECT_EQ(o.why, "") << show(c.args, c.env);
+    }
+}
+
+TEST(Options, Refused) {
+    struct {
+        std::vector<const char *> args;
+        const char *env;
+        const char *why;
+    } const cases[] = {
+        {{"--scale", "0"}, UNSET, "--scale takes 1 to 8 or auto, not '0'"},
+        {{"--scale", "9"}, UNSET, "--scale takes 1 to 8 or auto, not '9'"},
+        {{"--scale", "x"}, UNSET, "--scale takes 1 to 8 or auto, not 'x'"},
+        {{"--scale", ""}, UNSET, "--scale takes 1 to 8 or auto, not ''"},
+        {{"--scale", "02"}, UNSET, "--scale takes 1 to 8 or auto, not '02'"},
+        {{"--scale", "2x"}, UNSET, "--scale takes 1 to 8 or auto, not '2x'"},
+        {{"--scale", "-1"}, UNSET, "--scale takes 1 to 8 or auto, not '-1'"},
+        {{"--scale", "AUTO"}, UNSET, "--scale takes 1 to 8 or auto, not 'AUTO'"},
+        {{"--scale="}, UNSET, "--scale takes 1 to 8 or auto, not ''"},
+        {{"--scale"}, UNSET, "--scale needs a value, 1 to 8 or auto"},
+        {{"--scale", "2", "--scale"}, UNSET, "--scale needs a value, 1 to 8 or auto"},
+        {{"-h"}, UNSET, "unknown argument '-h'"},
+        {{"--bogus", "--help"}, UNSET, "unknown argument '--bogus'"},
+        {{"2"}, UNSET, "unknown argument '2'"},
+        {{""}, UNSET, "unknown argument ''"},
+        {{"--scale", "2", "extra"}, UNSET, "unknown argument 'extra'"},
+        {{"two\nlines"}, UNSET, "unknown argument 'two?lines'"},  // one line, whatever was typed
+        {{}, "0", "PAGODA_SCALE takes 1 to 8 or auto, not '0'"},
+        {{}, "9", "PAGODA_SCALE takes 1 to 8 or auto, not '9'"},
+        {{}, "x", "PAGODA_SCALE takes 1 to 8 or auto, not 'x'"},
+        {{}, "", "PAGODA_SCALE takes 1 to 8 or auto, not ''"},
+        {{}, " 2", "PAGODA_SCALE takes 1 to 8 or auto, not ' 2'"},
+    };
+    for (const auto &c : cases) {
+        outcome o = run(c.args, c.env);
+        EXPECT_EQ(o.result, OPT_USAGE) << show(c.args, c.env);
+        EXPECT_EQ(o.scale, -99) << show(c.args, c.env) << ": the scale is left alone";
+        EXPECT_EQ(o.why, c.why) << show(c.args, c.env);
+    }
+}
+
+// A long argument is cut to the buffer, never written past it (the suite's
+// AddressSanitizer watches the bytes beyond).
+TEST(Options, LongArgumentFitsTheBuffer) {
+    std::string longarg(500, 'a');
+    char why[40];
+    int scale = -99;
+    const char *args[] = {"pagoda", longarg.c_str()};
+    EXPECT_EQ(readoptions(2, args, nullptr, &scale, why, sizeof why), OPT_USAGE);
+    EXPECT_EQ(strlen(why), sizeof why - 1);
+}
+
+}  // namespace
