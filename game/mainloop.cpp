@@ -1,6 +1,7 @@
 // mainloop.cpp -- start-up in its fixed order, and one pass of the main loop:
 // the input codes turned into game actions, the repaint, the undo and redo steps.
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,18 @@ void startup() {
     int r = newtileset();
     if (r != 0) {
         printf("Failed to load a tile set, code %d\n", r);
+        // Most often the game was started away from its pictures: say where
+        // it looked and what would help.
+        char here[4096];
+        char name[32];
+        tilesetname(0, name, sizeof name);
+        const char *dir = getcwd(here, sizeof here) ? here : "a working directory that cannot be named";
+        if (r == 1)
+            fprintf(stderr, "pagoda: no %s in %s; run the game from the folder that holds data/, "
+                            "or use the installed pagoda command\n", name, dir);
+        else
+            fprintf(stderr, "pagoda: %s in %s is not a tile set the game can read; "
+                            "put the shipped picture back in its place\n", name, dir);
         exit(2);
     }
     shadowplane = static_cast<uint8_t *>(malloc(static_cast<size_t>(((vxsize + 7) * vysize) >> 3)));

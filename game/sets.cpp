@@ -13,11 +13,13 @@ int tilesetnumber;
 int bgsetnumber;
 gs tilesgs;
 
+void tilesetname(int n, char *name, int size) { snprintf(name, static_cast<size_t>(size), "data/tiles%d.pcx", n); }
+
 // A picture too small for the face cells is refused like a file that does
 // not load, so the painter never reads outside it.
 static int readtileset(int n, gs *set) {
     char name[32];
-    snprintf(name, sizeof name, "data/tiles%d.pcx", n);
+    tilesetname(n, name, sizeof name);
     int r = readpcx(name, set);
     if (r == 0 && (set->xsize < TILESETW || set->ysize < TILESETH)) {
         freegs(set);

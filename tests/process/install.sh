@@ -128,4 +128,7 @@ status=0
 (cd / && exec "$root$bin/pagoda") >"$scratch/out" 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "pictures missing: launcher ended with $status, expected 2"
 grep -q "Failed to load" "$scratch/out" && fail "pictures missing: the game was started elsewhere"
+[ "$(wc -l <"$scratch/out")" -eq 1 ] || fail "pictures missing: not one line: $(cat "$scratch/out")"
+grep -qF "pagoda: the pictures are missing: no folder $root$bin/" "$scratch/out" ||
+  fail "pictures missing: the launcher said: $(cat "$scratch/out")"
 finish
