@@ -18,10 +18,13 @@
 
 constexpr int PCXBUFF = 1024;
 
-uint8_t *pcxibuff;
-int pcxihand = -1;
-int pcxileft;
-uint8_t *pcxitake;
+// The byte reader's state, reached only through pcxciinit, pcxci and
+// pcxciseek: the file being read, its read buffer (allocated on the first
+// load and kept), the bytes of the buffer not yet handed out and the next.
+static uint8_t *pcxibuff;
+static int pcxihand = -1;
+static int pcxileft;
+static uint8_t *pcxitake;
 
 // The largest picture we agree to hold: 64 Mi pixels, a 64 MiB block. The
 // header's words allow up to 65536 x 65536, 4 Gi pixels, which no tile set
@@ -38,7 +41,8 @@ constexpr uint64_t MAXLINE = uint64_t{1} << 20;
 // picture leaves room for padded lines and a few planes.
 constexpr uint64_t MAXDECODE = 4 * MAXPIXELS;
 
-void pcxciinit() {
+// The buffer exists and is empty; nomem(1) if it cannot.
+static void pcxciinit() {
     if (!pcxibuff) {
         pcxibuff = static_cast<uint8_t *>(malloc(PCXBUFF));
         if (!pcxibuff) nomem(1);
@@ -47,7 +51,8 @@ void pcxciinit() {
     pcxitake = pcxibuff;
 }
 
-int pcxci() {
+// The next byte of the file being read, or -1 at its end.
+static int pcxci() {
     if (pcxileft == 0) {
         ssize_t n = read(pcxihand, pcxibuff, PCXBUFF);
         if (n <= 0) return -1;
@@ -56,6 +61,13 @@ int pcxci() {
     }
     pcxileft--;
     return *pcxitake++;
+}
+
+// Moves the reader to back bytes before the end of the file, emptying the
+// buffer; false when the file is shorter than that.
+static bool pcxciseekend(int back) {
+    pcxileft = 0;
+    return lseek(pcxihand, -back, SEEK_END) >= 0;
 }
 
 void freegs(gs *set) {
@@ -230,8 +242,7 @@ int readpcx(const char *name, gs *set) {
         // the marker byte before them is not looked at. A file too short to
         // hold them (lseek refuses a position before the start) has no
         // colours to give, and every component reads as 255.
-        bool nocolours = lseek(pcxihand, -768, SEEK_END) < 0;
-        pcxileft = 0;
+        bool nocolours = !pcxciseekend(768);
         for (uint32_t &entry : set->palette) {
             uint8_t c[3];
             for (uint8_t &v : c) {
