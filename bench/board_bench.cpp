@@ -45,7 +45,7 @@ static bool replayattempt(std::vector<int> &order) {
         setfreebits();
         int first = -1, second = -1;
         for (int i = 0; i < NUMTILES; i++) {
-            if (tiles[i].flags & (TF_BLOCKED | TF_REMOVED)) continue;
+            if (!isfree(tiles[i])) continue;
             int key = (rand() & 0xffff00) | i;
             if (first < 0 || key < first) {
                 second = first;

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int FACEW = 40, FACEH = 46;
-
 // Once per process: the dummy screen, the glyphs, the real tile set from the
 // source tree, the shadow plane and the plain background in back buffer 0.
 void paintsetup() {
@@ -28,8 +26,7 @@ void paintsetup() {
     opendisplay(640, 400);
     initfont();
     if (readpcx(PAGODA_SOURCE_DIR "/data/tiles0.pcx", &tilesgs) != 0) abort();
-    shadowplane = static_cast<uint8_t *>(malloc(static_cast<size_t>(((vxsize + 7) * vysize) >> 3)));
-    if (!shadowplane) abort();
+    makeshadowplane();
     solidrect(0, 0, vxsize, vysize, 60, 84, 12);
     copytoback(0);
     msg = clickonatile;
@@ -57,7 +54,7 @@ void repaintfloor() {
     for (int y = 0; y < vysize; y++) memcpy(screen + static_cast<size_t>(y) * stride, &background[static_cast<size_t>(y) * vxsize], rowbytes);
     for (const tile &t : tiles) {
         if (t.flags & TF_REMOVED) continue;
-        const uint8_t *src = tilesgs.image + (t.face / 9) * 48 * tilesgs.xsize + (t.face % 9) * 42;
+        const uint8_t *src = tilesgs.image + (t.face / CELLSPERROW) * CELLH * tilesgs.xsize + (t.face % CELLSPERROW) * CELLW;
         for (int j = 0; j < FACEH; j++, src += tilesgs.xsize) {
             auto *dst = reinterpret_cast<uint16_t *>(screen + static_cast<size_t>(t.py + 2 + j) * stride) + (t.px - 2);
             for (int i = 0; i < FACEW; i++) dst[i] = static_cast<uint16_t>(tilesgs.palette[src[i]]);

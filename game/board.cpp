@@ -1,13 +1,9 @@
-// board.cpp -- the tile records, the built-in layout, the matching rule, the
-// move history and the prompt.
+// board.cpp -- the tile records, the built-in layout, the matching rule and
+// the prompt.
 #include "game/game.h"
 
 tile tiles[NUMTILES];
 int tilecount;
-
-int solution[NUMTILES];
-int removed;
-int backed;
 
 const char *const clickonatile = "Click on a tile";
 const char *const clickonanothertile = "Click on another tile";

@@ -35,7 +35,7 @@ static bool attempt(const int *pairs) {
         setfreebits();
         int candidates[NUMTILES], n = 0;
         for (int i = 0; i < NUMTILES; i++)
-            if (!(tiles[i].flags & (TF_BLOCKED | TF_REMOVED))) candidates[n++] = shufflekey(i);
+            if (isfree(tiles[i])) candidates[n++] = shufflekey(i);
         if (n < 2) return false;
         qsort(candidates, static_cast<size_t>(n), sizeof(int), intcomp);
         for (int k = 0; k < 2; k++) {
@@ -74,6 +74,5 @@ void scanlayout(const int *table) {
     while (!attempt(pairs)) {
     }
     for (tile &t : tiles) t.flags &= ~TF_REMOVED;
-    removed = 0;
-    backed = 0;
+    resethistory();
 }

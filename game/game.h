@@ -7,18 +7,21 @@
 
 // ---- board model (board.cpp) ----
 
-// One tile. Screen position: px = 21 gx + 4 level + 2, py = 24 gy - 4 level + 10,
-// written by doit at every repaint.
+// One tile. Written by the deal (gx, gy, level, face, flags), the free-tile
+// rule (TF_BLOCKED and the TF_OPEN_ bits), play, undo and redo (TF_REMOVED,
+// TF_SELECTED) and the painter (px, py at every repaint).
 struct tile {
     uint8_t gx;  // half-tile column; the tile covers gx and gx + 1
     uint8_t gy;  // half-tile row; the tile covers gy and gy + 1
-    int px;      // screen x of the reference point
-    int py;      // screen y of the reference point
+    int px;      // screen x of the reference point: tilepx
+    int py;      // screen y of the reference point: tilepy
     int level;   // 0 at the bottom
     int face;    // 0..33 four times each, 36..43 once each
     int flags;   // TF_ bits
 };
 
+// Written by setfreebits alone: TF_BLOCKED and the five TF_OPEN_ bits.
+// TF_REMOVED by the deal, play, undo and redo; TF_SELECTED by play and redo.
 constexpr int TF_BLOCKED = 0x001;          // covered from above, or shut in left and right
 constexpr int TF_REMOVED = 0x002;          // taken off the board
 constexpr int TF_OPEN_RIGHT_UP = 0x004;    // nothing beside the upper half of the right side
@@ -31,7 +34,28 @@ constexpr int TF_SELECTED = 0x100;         // chosen by the player, shown lighte
 constexpr int NUMTILES = 144;
 
 extern tile tiles[NUMTILES];  // named everywhere by index: its place in the layout
-extern int tilecount;         // records filled by the last deal (144)
+extern int tilecount;         // records filled by the last deal (144); written by the deal
+
+// ---- tile geometry ----
+// A tile's reference point moves GXSTEP pixels a half-tile column, GYSTEP a
+// half-tile row and LEVELSTEP right and up a level. Its face, FACEW x FACEH,
+// is drawn 2 pixels left of and 2 below the reference point; the box a click
+// must fall in is the same size with its top left corner on the point.
+constexpr int GXSTEP = 21, GYSTEP = 24, LEVELSTEP = 4;
+constexpr int FACEW = 40, FACEH = 46;
+constexpr int NUMFACES = 44;     // 0..33 four times each, 34 and 35 unused, 36..43 once each
+constexpr int CELLW = 42, CELLH = 48;  // face cells in the tile set picture,
+constexpr int CELLSPERROW = 9;         // face f at column f % 9, row f / 9
+// The smallest tile set picture that holds every face cell.
+constexpr int TILESETW = (CELLSPERROW - 1) * CELLW + FACEW;
+constexpr int TILESETH = (NUMFACES - 1) / CELLSPERROW * CELLH + FACEH;
+
+constexpr int tilepx(int gx, int level) { return gx * GXSTEP + level * LEVELSTEP + 2; }
+constexpr int tilepy(int gy, int level) { return gy * GYSTEP - level * LEVELSTEP + 10; }
+// 1 when the point lies in the tile's click box, as last painted.
+constexpr bool inclickbox(const tile &t, int x, int y) {
+    return x >= t.px && x < t.px + FACEW && y >= t.py && y < t.py + FACEH;
+}
 
 // Rows {n, gx, gy}: n > 0 a stack of n tiles on levels 0..n-1, n < 0 one tile
 // on level ~n; a lone 0 ends the table.
@@ -40,25 +64,38 @@ extern const int layout[];
 int match(int a, int b);       // 1 when the two faces may be removed together
 int bonusmatch(int a, int b);  // 1 when both lie in 36..39 or both in 40..43
 
-extern int solution[NUMTILES];  // tile indices in removal order
-extern int removed;             // leading entries of solution removed by the player; even
-extern int backed;              // pairs undone and redoable, stored after the removed entries
-
 extern const char *const clickonatile;        // "Click on a tile"
 extern const char *const clickonanothertile;  // "Click on another tile"
-extern const char *msg;                       // the prompt: one of the two above
+// The prompt: one of the two above. Written by start-up, the main loop on
+// Enter, play and redo (when it takes a selected tile).
+extern const char *msg;
+
+// ---- move history (history.cpp) ----
+
+// Tile indices in removal order. The deal writes the whole clearing order
+// it found; play records each pair the player removes over it.
+extern int solution[NUMTILES];
+extern int removed;  // leading entries of solution removed by the player; even
+extern int backed;   // pairs undone and redoable, stored after the removed entries
+
+void resethistory();              // a new deal: nothing removed, nothing to redo
+void recordpair(int si, int ti);  // the player removed tiles si and ti; ends the redo history
+int undo();  // the pair removed last comes back; 1 when there was one
+int redo();  // the pair undone last is removed again; 1 when there was one
 
 // ---- free-tile rule (freebits.cpp) ----
 
 // Recomputes TF_BLOCKED and the five open-side bits of all 144 records from
 // the tiles not removed; every other bit stays as it was.
 void setfreebits();
+// A tile that may be taken: on the board and not blocked, as setfreebits left it.
+inline bool isfree(const tile &t) { return !(t.flags & (TF_BLOCKED | TF_REMOVED)); }
 
 // ---- deal (deal.cpp) ----
 
 // Fills tiles from table and deals faces by simulating a game that clears
 // the board, so every deal can be cleared; leaves that removal order in
-// solution, nothing removed or selected, removed and backed 0.
+// solution, nothing removed or selected, and the history reset.
 void scanlayout(const int *table);
 int intcomp(const void *a, const void *b);  // qsort order of shuffle keys: ascending
 
@@ -71,9 +108,10 @@ int processmouse(int code, int x, int y);
 
 // ---- tile sets and backgrounds (sets.cpp) ----
 
+// Written by start-up (-1) and by newtileset and newbgset alone.
 extern int tilesetnumber;  // the current tile set; -1 before the first load
 extern int bgsetnumber;    // the current background; -1 before the first F2
-extern gs tilesgs;         // the tile set picture the faces are drawn from
+extern gs tilesgs;         // the tile set picture the faces are drawn from; written by newtileset
 
 void tilesetname(int n, char *name, int size);  // "data/tiles<n>.pcx", relative to the working directory
 int newtileset();  // loads the next "data/tiles%d.pcx", falling back to 0; 0 or the loader's code
@@ -81,10 +119,12 @@ void newbgset();   // lays the next "data/bg%d.pcx" over the screen into back bu
 
 // ---- shadow plane (shadow.cpp) ----
 
-// One bit per screen pixel marking the pixels in a cast shadow; allocated at
-// start-up, (vxsize + 7) / 8 bytes a row.
+// One bit per screen pixel marking the pixels in a cast shadow, shadowrowbytes()
+// a row. The pointer is written by makeshadowplane alone; the bits by the
+// functions below, for the painter.
 extern uint8_t *shadowplane;
 
+void makeshadowplane();  // at start-up, once the screen is open; nomem(20) without memory
 void clearshadowplane();
 void shadowdot(int x, int y, int on);  // sets (on != 0) or clears one bit; outside the screen, nothing
 void shadowrect(int x, int y, int w, int h, int on);  // the same over a clipped rectangle

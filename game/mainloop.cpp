@@ -42,37 +42,12 @@ void startup() {
                             "put the shipped picture back in its place\n", name, dir);
         exit(2);
     }
-    shadowplane = static_cast<uint8_t *>(malloc(static_cast<size_t>(((vxsize + 7) * vysize) >> 3)));
-    if (!shadowplane) nomem(20);
+    makeshadowplane();
     solidrect(0, 0, vxsize, vysize, 60, 84, 12);
     msg = clickonatile;
     copytoback(0);
     scanlayout(layout);
     redrawnext = 1;
-}
-
-// The pair removed last comes back; it stays in solution for a redo.
-static int undo() {
-    if (removed == 0) return 0;
-    tiles[solution[removed - 1]].flags &= ~TF_REMOVED;
-    tiles[solution[removed - 2]].flags &= ~TF_REMOVED;
-    removed -= 2;
-    backed++;
-    return 1;
-}
-
-// The pair undone last is removed again; if the player had selected one of
-// its tiles meanwhile, the selection goes with it.
-static int redo() {
-    if (backed == 0) return 0;
-    for (int k = 0; k < 2; k++) {
-        tile &t = tiles[solution[removed + k]];
-        if (t.flags & TF_SELECTED) msg = clickonatile;
-        t.flags = (t.flags | TF_REMOVED) & ~TF_SELECTED;
-    }
-    removed += 2;
-    backed--;
-    return 1;
 }
 
 int mainpass() {

@@ -57,9 +57,9 @@ static void drawtile(const tile &t) {
     } else {
         shadowsolidrect(px - 2, py + 48, 42, 2, DARKEDGE);
     }
-    gstoback(px - 2, py + 2, &tilesgs, (t.face % 9) * 42, (t.face / 9) * 48, 40, 46);
-    if (t.flags & TF_SELECTED) lightenrect(px - 2, py + 2, 40, 46);
-    shadowrect(px - 2, py + 2, 40, 46, 0);
+    gstoback(px - 2, py + 2, &tilesgs, (t.face % CELLSPERROW) * CELLW, (t.face / CELLSPERROW) * CELLH, FACEW, FACEH);
+    if (t.flags & TF_SELECTED) lightenrect(px - 2, py + 2, FACEW, FACEH);
+    shadowrect(px - 2, py + 2, FACEW, FACEH, 0);
 }
 
 void doit() {
@@ -68,8 +68,8 @@ void doit() {
     setfreebits();
     clearshadowplane();
     for (tile &t : tiles) {
-        t.px = t.gx * 21 + t.level * 4 + 2;
-        t.py = t.gy * 24 - t.level * 4 + 10;
+        t.px = tilepx(t.gx, t.level);
+        t.py = tilepy(t.gy, t.level);
     }
     // Each pass stamps the shadows of everything at its level or above,
     // offset by height, then draws its own tiles, which wipe the shadows

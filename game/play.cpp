@@ -2,15 +2,13 @@
 // matching pairs into the move history; the prompt follows the selection.
 #include "game/game.h"
 
-static bool isfree(const tile &t) { return !(t.flags & (TF_BLOCKED | TF_REMOVED)); }
-
-// The free tile whose 40 x 46 box holds the point, the highest one where
+// The free tile whose click box holds the point, the highest one where
 // boxes overlap, the first in table order on equal levels; -1 for none.
 static int tileat(int x, int y) {
     int found = -1;
     for (int i = 0; i < NUMTILES; i++) {
         const tile &t = tiles[i];
-        if (!isfree(t) || x < t.px || x > t.px + 39 || y < t.py || y > t.py + 45) continue;
+        if (!isfree(t) || !inclickbox(t, x, y)) continue;
         if (found < 0 || t.level > tiles[found].level) found = i;
     }
     return found;
@@ -44,10 +42,7 @@ static int clicktile(int x, int y) {
         return 1;
     }
     if (match(s.face, t.face)) {
-        solution[removed] = si;
-        solution[removed + 1] = ti;
-        removed += 2;
-        backed = 0;
+        recordpair(si, ti);
         s.flags = (s.flags | TF_REMOVED) & ~TF_SELECTED;
         t.flags = (t.flags | TF_REMOVED) & ~TF_SELECTED;
         msg = clickonatile;

@@ -4,9 +4,6 @@
 
 #include "game/game.h"
 
-// The painter reads 44 cells of 40 x 46, 9 to a row, 42 x 48 apart.
-constexpr int TILESETW = 8 * 42 + 40;
-constexpr int TILESETH = 4 * 48 + 46;
 constexpr int TOOSMALL = 9;  // reported like the loader's refused geometry
 
 int tilesetnumber;

@@ -2,20 +2,29 @@
 // pixels in a cast shadow, set by shadow stamps and cleared by whatever is
 // drawn over them, darkened once at the end of a repaint.
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "game/game.h"
 
 uint8_t *shadowplane;
 
-static int planerow() { return (vxsize + 7) / 8; }
+// The block is (vxsize + 7) * vysize / 8 bytes, which for a width not a
+// multiple of 8 is a few bytes more than shadowrowbytes() * vysize; those
+// stay clear.
+static size_t planesize() { return static_cast<size_t>((vxsize + 7) * vysize / 8); }
 
-void clearshadowplane() { memset(shadowplane, 0, static_cast<size_t>((vxsize + 7) * vysize / 8)); }
+void makeshadowplane() {
+    shadowplane = static_cast<uint8_t *>(malloc(planesize()));
+    if (!shadowplane) nomem(20);
+}
+
+void clearshadowplane() { memset(shadowplane, 0, planesize()); }
 
 void shadowdot(int x, int y, int on) {
     // Compared unsigned, so negative coordinates fall outside too.
     if (static_cast<unsigned>(x) >= static_cast<unsigned>(vxsize) || static_cast<unsigned>(y) >= static_cast<unsigned>(vysize)) return;
-    uint8_t &byte = shadowplane[y * planerow() + x / 8];
+    uint8_t &byte = shadowplane[y * shadowrowbytes() + x / 8];
     auto bit = static_cast<uint8_t>(1 << (x % 8));
     if (on)
         byte |= bit;
@@ -33,8 +42,8 @@ void shadowrect(int x, int y, int w, int h, int on) {
     auto head = static_cast<uint8_t>(0xff << (x % 8));
     auto tail = static_cast<uint8_t>(0xff >> (7 - (x + w - 1) % 8));
     if (first == last) head = tail = static_cast<uint8_t>(head & tail);
-    uint8_t *row = shadowplane + static_cast<ptrdiff_t>(y) * planerow();
-    for (int j = 0; j < h; j++, row += planerow()) {
+    uint8_t *row = shadowplane + static_cast<ptrdiff_t>(y) * shadowrowbytes();
+    for (int j = 0; j < h; j++, row += shadowrowbytes()) {
         if (on) {
             row[first] |= head;
             if (last > first) {

@@ -97,7 +97,7 @@ void copyfromback(int n) {
 
 void applyshadowplane(const uint8_t *plane) {
     if (vxsize <= 0 || vysize <= 0) return;
-    int rowbytes = (vxsize - 1) / 8 + 1;
+    int rowbytes = shadowrowbytes();
     for (int y = 0; y < vysize; y++, plane += rowbytes) {
         uint16_t *row = screenrow(0, y);
         for (int i = 0; i < rowbytes; i++) {

@@ -14,6 +14,7 @@ struct SDL_Surface;
 
 // ---- display (display.cpp) ----
 
+// All written by opendisplay alone, but locked, written by scrlock and scrunlock.
 extern SDL_Surface *thescreen;  // the window's software surface; owned by SDL
 extern int vxsize, vysize;      // screen size in pixels, set once by opendisplay
 extern int stride;              // bytes from one row to the next; may be more than 2 * vxsize
@@ -44,7 +45,7 @@ void copyup();        // scrunlock, then brings the whole screen to the window
 // bars around the picture. The identity when the screen is SDL's surface.
 bool windowtoscreen(int *x, int *y);
 void delay(int ms);
-uint32_t gticks();    // milliseconds since SDL started
+uint32_t gticks();    // milliseconds since SDL started: the one clock, key repeat's too
 
 // ---- drawing and back buffers (draw.cpp) ----
 // Rectangles are x, y, w, h in screen pixels, clipped to the screen; colour
@@ -81,8 +82,10 @@ uint32_t maprgb(int r, int g, int b);
 void copytoback(int n);    // nomem(25) if the slot cannot be allocated
 void copyfromback(int n);
 
-// Darkens through darker every screen pixel whose bit is set in the shadow
-// plane: row y starts at byte y * ((vxsize + 7) / 8); bit 0 is the leftmost pixel.
+// A shadow plane has one bit per screen pixel: row y starts at byte
+// y * shadowrowbytes(); bit 0 of a byte is its leftmost pixel.
+inline int shadowrowbytes() { return (vxsize + 7) / 8; }
+// Darkens through darker every screen pixel whose bit is set in the plane.
 void applyshadowplane(const uint8_t *plane);
 
 // ---- PCX pictures (pcx.cpp) ----
@@ -95,8 +98,6 @@ void applyshadowplane(const uint8_t *plane);
 // The caller frees what set held before (freegs).
 int readpcx(const char *name, gs *set);
 void freegs(gs *set);  // releases the picture, if any; image becomes null
-void pcxciinit();      // the reader's buffer exists and is empty; nomem(1) if it cannot
-int pcxci();           // next byte of the file being read, or -1 at its end
 
 // ---- input codes (input.cpp) ----
 // Codes below 1024 are keys from sdlinout with Shift, Alt and Ctrl folded in;
@@ -117,12 +118,12 @@ constexpr int MOUSE_RELEASED = 1027;
 constexpr int MOUSE_MOVED = 1030;
 constexpr int MOUSEBIT = 0x400;
 
-extern uint8_t exitflag;  // set by a window close (and by the game on Escape)
-extern int codetake;      // ring index of the oldest queued value, 0..63
-extern int codeput;       // ring index of the next free slot; equal to codetake when empty
+extern uint8_t exitflag;  // set by scaninput on a window close and by the main loop on Escape
+extern int codetake;      // ring index of the oldest queued value, 0..63; written by nextcode and opendisplay
+extern int codeput;       // ring index of the next free slot, written by addcode and opendisplay; codetake when empty
 
-// The clock that key repeat reads. SDL_GetTicks in the game; tests may point
-// it at a clock of their own.
+// The clock that key repeat reads: gticks in the game; tests may point it at
+// a clock of their own.
 extern uint32_t (*inputclock)();
 
 void scaninput();       // every pending event into the queue, then at most one key repeat

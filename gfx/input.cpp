@@ -60,7 +60,7 @@ constexpr int REPEATNEXT = 33;
 
 uint8_t exitflag;
 int codetake, codeput;
-uint32_t (*inputclock)() = SDL_GetTicks;
+uint32_t (*inputclock)() = gticks;
 
 static int codelist[QUEUESIZE];
 static int lastcode;

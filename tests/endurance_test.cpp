@@ -80,8 +80,6 @@ void setfreebitsof(tile *board) {
     memcpy(tiles, keep, sizeof tiles);
 }
 
-bool isfree(const tile &t) { return !(t.flags & (TF_BLOCKED | TF_REMOVED)); }
-
 // What the records of one pass asked for, as far as the checks need it.
 struct passcodes {
     bool enter = false;   // a new deal; the board before it no longer counts

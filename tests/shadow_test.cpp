@@ -14,7 +14,6 @@
 // ---- fixtures ----
 
 static size_t planesize() { return static_cast<size_t>((vxsize + 7) * vysize / 8); }
-static int planerowbytes() { return (vxsize + 7) / 8; }
 
 // The plane allocated as the game allocates it at start-up; freed after each
 // test so that a stray write beyond it shows under the address sanitizer.
@@ -32,7 +31,7 @@ class Shadow : public testing::Test {
     }
 };
 
-static bool marked(int x, int y) { return shadowplane[y * planerowbytes() + x / 8] >> (x % 8) & 1; }
+static bool marked(int x, int y) { return shadowplane[y * shadowrowbytes() + x / 8] >> (x % 8) & 1; }
 
 // "" when exactly the pixels of the rectangle are marked (w 0 for none) and
 // the bytes of the plane beyond its last row are all 0.
@@ -45,7 +44,7 @@ static std::string markedexactly(int rx, int ry, int rw, int rh) {
             if (marked(x, y) != inside && n++ < 4)
                 s += "(" + std::to_string(x) + "," + std::to_string(y) + (inside ? ") unmarked; " : ") marked; ");
         }
-    for (size_t i = static_cast<size_t>(planerowbytes() * vysize); i < planesize(); i++)
+    for (size_t i = static_cast<size_t>(shadowrowbytes() * vysize); i < planesize(); i++)
         if (shadowplane[i]) s += "byte " + std::to_string(i) + " beyond the rows set; ";
     if (n > 4) s += std::to_string(n) + " pixels wrong";
     return s;

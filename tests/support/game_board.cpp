@@ -23,9 +23,10 @@ uint16_t facepixel(int face, int i, int j) { return static_cast<uint16_t>(indexc
 
 std::vector<uint8_t> tileimage(int w, int h) {
     std::vector<uint8_t> image(static_cast<size_t>(w) * static_cast<size_t>(h), GAPINDEX);
-    for (int f = 0; f < 44; f++)
-        for (int j = 0; j < 46; j++)
-            for (int i = 0; i < 40; i++) image[static_cast<size_t>(((f / 9) * 48 + j) * w + (f % 9) * 42 + i)] = cellindex(f, i, j);
+    for (int f = 0; f < NUMFACES; f++)
+        for (int j = 0; j < FACEH; j++)
+            for (int i = 0; i < FACEW; i++)
+                image[static_cast<size_t>(((f / CELLSPERROW) * CELLH + j) * w + (f % CELLSPERROW) * CELLW + i)] = cellindex(f, i, j);
     return image;
 }
 
@@ -43,9 +44,9 @@ void boardsetup() {
     if (!ready) {
         openscreen();
         initfont();
-        shadowplane = static_cast<uint8_t *>(malloc(static_cast<size_t>(((vxsize + 7) * vysize) >> 3)));
-        // Exactly 376 x 238: a face read from outside its cell runs off the picture.
-        maketileset(&tilesgs, 376, 238);
+        makeshadowplane();
+        // Exactly the smallest size: a face read from outside its cell runs off the picture.
+        maketileset(&tilesgs, TILESETW, TILESETH);
         solidrect(0, 0, vxsize, vysize, BGRED, BGGREEN, BGBLUE);
         copytoback(0);
         ready = true;
