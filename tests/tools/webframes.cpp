@@ -1,0 +1,175 @@
+// webframes.cpp -- the frames the desktop game presents for a given deal and
+// a script of input codes, for the web page's tests to hold the page's own
+// frames against, byte for byte; and a script that plays such a deal.
+//
+// Usage, from the source tree (the game reads data/ there):
+//   webframes plan FACES PAIRS       prints a script for the deal: a tile
+//       selected and let go, PAIRS pairs removed (the first tile of the first
+//       pair also tried against a tile it does not match), a click on no tile, then
+//       undo, undo, redo, next tile set, next background, new deal, end.
+//   webframes frames FACES SCRIPT DIR   plays SCRIPT on the deal and writes
+//       DIR/frame-NNN.565 for every frame presented (640 x 400 5-6-5 words,
+//       little-endian, row by row) and DIR/darker.565 and DIR/lighter.565
+//       (the 65536 entries of each table). Prints the number of frames.
+// FACES is a file of the deal's 144 faces in tile order. A script has one
+// step a line: the input codes that reach the game together, in one drain.
+// A line "faces F0 ... F143" gives the faces of the deal made by the step
+// before it (Enter deals at random); that deal's frame is painted again with them.
+// The game runs on SDL's dummy driver, the desktop game's own 16-bit screen.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+
+static void fail(const char *what) {
+    fprintf(stderr, "webframes: %s\n", what);
+    exit(1);
+}
+
+static std::vector<int> numbers(const char *text) {
+    std::vector<int> v;
+    for (char *end; *text;) {
+        long n = strtol(text, &end, 10);
+        if (end == text) {
+            if (!strchr(" \t\r\n", *text)) fail("not a number in the input");
+            text++;
+            continue;
+        }
+        v.push_back(static_cast<int>(n));
+        text = end;
+    }
+    return v;
+}
+
+static std::string readfile(const char *path) {
+    FILE *f = fopen(path, "rb");
+    if (!f) fail("cannot read an input file");
+    std::string s;
+    char block[4096];
+    for (size_t n; (n = fread(block, 1, sizeof block, f)) > 0;) s.append(block, n);
+    fclose(f);
+    return s;
+}
+
+static void setfaces(const std::vector<int> &faces) {
+    if (faces.size() != NUMTILES) fail("a deal has 144 faces");
+    for (int i = 0; i < NUMTILES; i++) tiles[i].face = faces[static_cast<size_t>(i)];
+}
+
+static void writewords(const std::string &path, const uint16_t *words, size_t n) {
+    FILE *f = fopen(path.c_str(), "wb");
+    if (!f) fail("cannot write a frame");
+    for (size_t i = 0; i < n; i++) {
+        uint8_t le[2] = {static_cast<uint8_t>(words[i]), static_cast<uint8_t>(words[i] >> 8)};
+        fwrite(le, 1, 2, f);
+    }
+    if (fclose(f) != 0) fail("cannot write a frame");
+}
+
+static std::string dir;
+static int frames;
+
+static void writescreen(int n) {
+    std::vector<uint16_t> rows;
+    for (int y = 0; y < vysize; y++) {
+        auto *row = reinterpret_cast<const uint16_t *>(reinterpret_cast<const uint8_t *>(videomem) + y * stride);
+        rows.insert(rows.end(), row, row + vxsize);
+    }
+    char name[32];
+    snprintf(name, sizeof name, "/frame-%03d.565", n);
+    writewords(dir + name, rows.data(), rows.size());
+}
+
+// Every code of a step is queued before its first pass, so that pass drains
+// them all; its history step is painted in the second pass, and nothing is
+// left for a third. copyup is the only thing that unlocks the screen, so a
+// pass that finds it unlocked has presented a frame. False once the game has ended.
+static bool step(const std::vector<int> &codes) {
+    for (int c : codes) addcode(c);
+    for (int pass = 0; pass < 3; pass++) {
+        locked = 1;
+        if (!mainpass()) return false;
+        if (!locked && !dir.empty()) writescreen(frames++);
+    }
+    return true;
+}
+
+static void start(const char *facesfile) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    startup();
+    setfaces(numbers(readfile(facesfile).c_str()));
+}
+
+// The point a click on tile i takes: the middle of its face, which no other
+// tile's box reaches while i is free.
+static std::string click(int i) {
+    return "1024 " + std::to_string(tiles[i].px + 20) + " " + std::to_string(tiles[i].py + 23);
+}
+
+static bool isfree(int i) { return !(tiles[i].flags & (TF_BLOCKED | TF_REMOVED)); }
+
+static void plan(int pairs) {
+    step({});
+    std::vector<std::string> script;
+    auto play = [&](const std::string &line) {
+        script.push_back(line);
+        step(numbers(line.c_str()));
+    };
+    for (int p = 0; p < pairs; p++) {
+        int a = -1, b = -1, other = -1;
+        for (int i = 0; i < NUMTILES && b < 0; i++)
+            for (int j = i + 1; j < NUMTILES && b < 0; j++)
+                if (isfree(i) && isfree(j) && match(tiles[i].face, tiles[j].face)) a = i, b = j;
+        if (b < 0) fail("no free pair left for the plan");
+        for (int j = 0; j < NUMTILES && other < 0; j++)
+            if (j != a && isfree(j) && !match(tiles[a].face, tiles[j].face)) other = j;
+        play(click(a));  // selected
+        if (p == 0) {
+            play(click(a));  // let go
+            play(click(a));
+            if (other >= 0) play(click(other));  // no match: a stays selected
+        }
+        play(click(b));
+        if (!(tiles[a].flags & TF_REMOVED) || !(tiles[b].flags & TF_REMOVED)) fail("a planned pair was not removed");
+    }
+    script.push_back("1024 2 2");  // beside the board: nothing happens
+    for (const char *line : {"400", "400", "401", "384", "385", "13", "27"}) script.push_back(line);
+    for (const std::string &line : script) printf("%s\n", line.c_str());
+}
+
+int main(int argc, char **argv) {
+    if (argc == 4 && strcmp(argv[1], "plan") == 0) {
+        start(argv[2]);
+        plan(atoi(argv[3]));
+        return 0;
+    }
+    if (argc != 5 || strcmp(argv[1], "frames") != 0) {
+        fprintf(stderr, "usage: webframes plan FACES PAIRS | webframes frames FACES SCRIPT DIR\n");
+        return 2;
+    }
+    dir = argv[4];
+    start(argv[2]);
+    writewords(dir + "/darker.565", darker, 65536);
+    writewords(dir + "/lighter.565", lighter, 65536);
+    bool running = step({});
+    std::string script = readfile(argv[3]);
+    for (size_t at = 0; running && at < script.size();) {
+        size_t end = script.find('\n', at);
+        if (end == std::string::npos) end = script.size();
+        std::string line = script.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind("faces", 0) == 0) {
+            setfaces(numbers(line.c_str() + 5));
+            doit();
+            if (frames > 0) writescreen(frames - 1);
+            continue;
+        }
+        running = step(numbers(line.c_str()));
+    }
+    printf("%d\n", frames);
+    return 0;
+}
