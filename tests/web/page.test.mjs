@@ -1,0 +1,229 @@
+// page.test.mjs -- the web page in headless Chromium: the same deal and input
+// give the desktop game's frames byte for byte; the buttons, the key repeat,
+// clicks on a scaled screen, touch taps, keys left to the browser, a large
+// background, a tile set that does not load, and a browser without WebAssembly.
+import assert from 'node:assert/strict';
+import { cpSync, readFileSync, rmSync, writeFileSync, mkdirSync, symlinkSync, readdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import {
+  canvasbox, faces, firstdifference, framecount, frames, native, open, plan, play, queue,
+  scratch, settle, site, source, start, statustext, tables, waitstatus,
+} from './harness.mjs';
+
+let run;
+let dir;
+before(async () => {
+  run = await start();
+  dir = scratch();
+});
+after(async () => {
+  await run.stop();
+  rmSync(dir, { recursive: true, force: true });
+});
+
+function sameframes(got, want) {
+  assert.equal(got.length, want.length, 'frames presented by the page and by the desktop game');
+  got.forEach((frame, i) => assert.equal(firstdifference(frame, want[i]), '', `frame ${i}`));
+}
+
+// Plays each step of the script with `give`, waiting for its frames; after a
+// new deal the deal's faces join the script for the desktop game.
+async function playscript(page, script, give) {
+  const full = [];
+  for (const line of script) {
+    await give(line);
+    await settle(page);
+    full.push(line);
+    if (line.trim() === '13') full.push('faces ' + (await faces(page)).join(' '));
+  }
+  return full;
+}
+
+test('a whole game, played with the mouse and the keys, shows the desktop game\'s frames', async () => {
+  const { page, errors } = await open(run.browser, run.server.url);
+  await settle(page, 1);
+  const deal = await faces(page);
+  const [darker, lighter] = await tables(page);
+  const script = plan(deal, 3, dir);
+  const full = await playscript(page, script, (line) => play(page, line));
+  await waitstatus(page, 'The game has ended.');
+  const want = native(deal, full, dir);
+  sameframes(await frames(page), want.frames);
+  assert.equal(await page.evaluate(() => window.pagodabad), 0, 'pixels not shown as their 5-6-5 value widened');
+  assert.ok(darker.equals(want.darker), 'darker');
+  assert.ok(lighter.equals(want.lighter), 'lighter');
+  assert.ok(await page.$eval('#again', (b) => !b.classList.contains('hidden')), 'a new game is offered');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the five buttons give what their keys give', async () => {
+  const { page, errors } = await open(run.browser, run.server.url);
+  await settle(page, 1);
+  const deal = await faces(page);
+  const clicks = plan(deal, 2, dir).filter((line) => line.startsWith('1024')).slice(-4);
+  const buttons = { 400: 'Undo', 401: 'Redo', 384: 'Next tiles', 385: 'Next background', 13: 'New deal' };
+  const script = [...clicks, '400', '400', '401', '384', '385', '13'];
+  const full = await playscript(page, script, async (line) => {
+    if (line.startsWith('1024')) return play(page, line);
+    const [button] = await page.$$(`xpath/.//button[text()="${buttons[line]}"]`);
+    await button.click();
+  });
+  sameframes(await frames(page), native(deal, full, dir).frames);
+  // The focus goes back to the game, so the keys still work after a button.
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('clicks on a screen shown twice as large, and touch taps, land on their tiles', async () => {
+  const { page, errors } = await open(run.browser, run.server.url, { width: 1400, height: 1000, touch: true });
+  await settle(page, 1);
+  assert.equal((await canvasbox(page)).scale, 2, 'the largest whole scale that fits 1400 x 1000');
+  const deal = await faces(page);
+  // A pair of the plan: its first tile selected by the mouse, let go and
+  // selected again by taps, its second tile tapped; one frame each.
+  const [first, , , , second] = plan(deal, 1, dir);
+  const script = [first, first, first, second];
+  let given = 0;
+  const full = await playscript(page, script, (line) => play(page, line, { tap: given++ > 0 }));
+  sameframes(await frames(page), native(deal, full, dir).frames);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// The game's own repeat: the press, then after 250 ms and every 33 ms.
+function desktopsteps(held) {
+  let n = 1;
+  for (let due = 251; due < held; due += 33) n++;
+  return n;
+}
+
+test('a held Left undoes as many pairs as on the desktop, the browser\'s own repeats left out', async () => {
+  const { page, errors } = await open(run.browser, run.server.url);
+  await settle(page, 1);
+  const deal = await faces(page);
+  for (const line of plan(deal, 30, dir).filter((l) => l.startsWith('1024'))) await queue(page, line);
+  const before = await settle(page);
+  await page.focus('#screen');
+  // The browser repeats a held key every 30 ms or so, each keydown marked as a repeat.
+  const t0 = Date.now();
+  await page.keyboard.down('ArrowLeft');
+  while (Date.now() - t0 < 600) {
+    await new Promise((done) => setTimeout(done, 30));
+    await page.keyboard.down('ArrowLeft');
+  }
+  await page.keyboard.up('ArrowLeft');
+  const held = Date.now() - t0;
+  const steps = (await settle(page)) - before;
+  const want = desktopsteps(held);
+  assert.ok(Math.abs(steps - want) <= 1, `${steps} undo steps for a ${held} ms hold; the desktop game takes ${want}`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('keys reach the game only while it has the focus, and the browser keeps its own', async () => {
+  const { page, errors } = await open(run.browser, run.server.url);
+  await settle(page, 1);
+  await page.evaluate(() => {
+    window.pagodakeys = [];
+    window.addEventListener('keydown', (e) => window.pagodakeys.push([e.key, e.defaultPrevented]));
+  });
+  await page.focus('#keys').catch(() => {});
+  await page.evaluate(() => document.activeElement.blur());
+  const before = await framecount(page);
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('F5');
+  assert.equal(await settle(page), before, 'Enter outside the game deals nothing');
+  await page.focus('#screen');
+  await page.keyboard.press('F2');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('r');
+  await page.keyboard.up('Control');
+  assert.equal(await settle(page), before + 1, 'F2 on the game repaints');
+  const seen = Object.fromEntries((await page.evaluate(() => window.pagodakeys)).map(([k, p]) => [k, p]));
+  assert.equal(seen.Enter, false, 'Enter outside the game is the browser\'s');
+  assert.equal(seen.F5, false, 'F5 outside the game reloads');
+  assert.equal(seen.F2, true, 'F2 on the game is the game\'s');
+  assert.equal(seen.r, false, 'Ctrl+R on the game reloads');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// An 8-bit run-length PCX file of w x h pixels: value (x / 16 + y / 12) mod
+// 256 in runs, a palette of shades.
+function bigpcx(w, h) {
+  const header = Buffer.alloc(128);
+  header.set([10, 5, 1, 8]);
+  header.writeUInt16LE(w - 1, 8);
+  header.writeUInt16LE(h - 1, 10);
+  header[65] = 1;
+  header.writeUInt16LE(w, 66);
+  const rows = [];
+  for (let y = 0; y < h; y++) {
+    const row = [];
+    for (let x = 0; x < w; x += 16) {
+      const v = (x / 16 + Math.floor(y / 12)) % 256;
+      row.push(0xc0 | Math.min(16, w - x), v);
+    }
+    rows.push(Buffer.from(row));
+  }
+  const palette = Buffer.alloc(769);
+  palette[0] = 12;
+  for (let k = 0; k < 256; k++) palette.set([k, 255 - k, (k * 7) & 255], 1 + 3 * k);
+  return Buffer.concat([header, ...rows, palette]);
+}
+
+test('a background of 4000 x 3000 pixels loads as on the desktop', async () => {
+  const picture = bigpcx(4000, 3000);
+  const { page, errors } = await open(run.browser, run.server.url);
+  await settle(page, 1);
+  const deal = await faces(page);
+  await page.evaluate((bytes) => {
+    const data = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
+    FS.writeFile('data/bg0.pcx', data);
+  }, picture.toString('base64'));
+  const full = await playscript(page, ['385', '385'], (line) => play(page, line));
+  // The desktop game reads the same pictures, the big one in bg0's place.
+  const data = join(dir, 'big', 'data');
+  rmSync(join(dir, 'big'), { recursive: true, force: true });
+  mkdirSync(data, { recursive: true });
+  for (const name of readdirSync(join(source, 'data'))) symlinkSync(join(source, 'data', name), join(data, name));
+  rmSync(join(data, 'bg0.pcx'));
+  writeFileSync(join(data, 'bg0.pcx'), picture);
+  sameframes(await frames(page), native(deal, full, dir, join(dir, 'big')).frames);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a tile set 0 that does not load shows the game\'s message and ends it', async () => {
+  // The page's pictures with the first byte of tiles0.pcx spoilt: not a PCX file.
+  const broken = join(dir, 'broken');
+  cpSync(site, broken, { recursive: true });
+  const files = JSON.parse(readFileSync(join(broken, 'pagoda.js'), 'utf8').match(/"files":(\[[^\]]*\])/)[1]);
+  const tiles0 = files.find((f) => f.filename === '/data/tiles0.pcx');
+  const data = readFileSync(join(broken, 'pagoda.data'));
+  data[tiles0.start] = 0;
+  writeFileSync(join(broken, 'pagoda.data'), data);
+  const other = await start(broken);
+  try {
+    const { page, errors } = await open(other.browser, other.server.url);
+    await waitstatus(page, 'status 2');
+    assert.match(await statustext(page), /^Failed to load a tile set, code 2\n/);
+    assert.equal(await framecount(page), 0);
+    assert.deepEqual(errors, []);
+  } finally {
+    await other.stop();
+  }
+});
+
+test('a browser without WebAssembly is told so', async () => {
+  const { page, errors } = await open(run.browser, run.server.url, { before: () => { delete window.WebAssembly; } });
+  await waitstatus(page, 'WebAssembly');
+  assert.match(await statustext(page), /does not support WebAssembly/);
+  assert.ok(await page.$eval('#buttons button', (b) => b.disabled), 'the buttons are off');
+  assert.deepEqual(errors, []);
+  await page.close();
+});

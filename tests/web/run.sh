@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# run.sh -- the web page's tests: builds the page with Emscripten into
+# BUILD/web, installs the tests' pinned packages, and runs them in headless
+# Chromium against the desktop game's frames (WEBFRAMES). Exit status 77
+# (skipped) where Emscripten, Chromium or node is missing.
+# Usage: run.sh SOURCE BUILD WEBFRAMES
+set -euo pipefail
+source=$1 build=$2 webframes=$3
+for tool in emcmake chromium node npm; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: no $tool (tools/deps web installs it)"
+    exit 77
+  fi
+done
+# shellcheck source=../../tools/webenv
+. "$source/tools/webenv"
+emcmake cmake -S "$source" -B "$build/web" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+cmake --build "$build/web" -j"$(nproc)" >/dev/null
+cd "$source/tests/web"
+# The packages as pinned in the lockfile, again only when it changed.
+if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  npm ci --no-audit --no-fund --loglevel=error
+fi
+export PAGODA_WEB_SITE=$build/web/site PAGODA_WEBFRAMES=$webframes PAGODA_SOURCE_DIR=$source
+exec node --test --test-concurrency=1 page.test.mjs
