@@ -141,19 +141,23 @@ void clear() {
     for (int y = 0; y < vysize; y++, row += stride) memset(row, 0, 2 * static_cast<size_t>(vxsize));
 }
 
+// The shifts are taken from the masks: Emscripten's SDL fills in only the
+// masks of the browser's canvas format and leaves every shift 0.
+static int maskshift(uint32_t mask) { return mask ? __builtin_ctz(mask) : 0; }
+
 // One game row as the window shows it: 16-bit values as they are, 5-6-5
 // ones in a 32-bit window widened the way SDL 1.2 shows a 5-6-5 screen on a 24-bit display
 // (each component shifted up, the low bits 0), fully opaque.
 template <typename T>
 static void widenrow(T *out, const uint16_t *in, int n, int scale, const SDL_PixelFormat *f) {
+    const int rshift = maskshift(f->Rmask), gshift = maskshift(f->Gmask), bshift = maskshift(f->Bmask);
     for (int i = 0; i < n; i++) {
         T v;
         if constexpr (sizeof(T) == 2) {
             v = in[i];
         } else {
             uint32_t p = in[i];
-            v = ((p >> 11) << 3) << f->Rshift | (((p >> 5) & 63) << 2) << f->Gshift | ((p & 31) << 3) << f->Bshift |
-                f->Amask;
+            v = ((p >> 11) << 3) << rshift | (((p >> 5) & 63) << 2) << gshift | ((p & 31) << 3) << bshift | f->Amask;
         }
         for (int k = 0; k < scale; k++) *out++ = v;
     }
