@@ -15,6 +15,7 @@ export const site = process.env.PAGODA_WEB_SITE;
 export const webframes = process.env.PAGODA_WEBFRAMES;
 export const source = process.env.PAGODA_SOURCE_DIR;
 const chromium = process.env.PAGODA_CHROMIUM || '/usr/bin/chromium';
+if (!site || !webframes || !source) throw new Error('run the page\'s tests through CTest (tests/web/run.sh)');
 
 export function scratch() {
   return mkdtempSync(join(tmpdir(), 'pagoda-web-'));

@@ -129,7 +129,8 @@ test('keys reach the game only while it has the focus, and the browser keeps its
   await settle(page, 1);
   await page.evaluate(() => {
     window.pagodakeys = [];
-    window.addEventListener('keydown', (e) => window.pagodakeys.push([e.key, e.defaultPrevented]));
+    // Seen first, judged once the event has been through every listener.
+    window.addEventListener('keydown', (e) => setTimeout(() => window.pagodakeys.push([e.key, e.defaultPrevented])), true);
   });
   await page.focus('#keys').catch(() => {});
   await page.evaluate(() => document.activeElement.blur());
