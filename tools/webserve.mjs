@@ -29,7 +29,6 @@ export function serve(folder, port = 0) {
       const body = await readFile(file);
       response.writeHead(200, {
         'Content-Type': types[extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-store',
       });
       response.end(body);
     } catch {

@@ -12,6 +12,13 @@ for tool in emcmake chromium node npm; do
     exit 77
   fi
 done
+# The page shows classic SDL 1.2's colours; sdl12-compat rounds some of
+# them otherwise, so the desktop frames to hold the page against are classic
+# SDL 1.2's (the suite's first run).
+if ldd "$webframes" | grep -q sdl12-compat; then
+  echo "skipped: the page's frames are held against classic SDL 1.2, not sdl12-compat"
+  exit 77
+fi
 # shellcheck source=../../tools/webenv
 . "$source/tools/webenv"
 emcmake cmake -S "$source" -B "$build/web" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
