@@ -13,12 +13,15 @@ fail() {
 }
 
 # Runs the calling script again inside its own X server (24 bits deep, so
-# screenshots read back exactly), unless it already is.
+# screenshots read back exactly), unless it already is. SDL 1.2 connects to
+# the display twice, once to see that it is there and then for good; without
+# -noreset a server whose only client has just left resets in between and
+# may refuse the second connection.
 needx() {
   if [ -z "${PAGODA_INXVFB:-}" ]; then
     # exec skips the EXIT trap; the run inside makes a scratch directory of its own.
     rm -rf "$scratch"
-    PAGODA_INXVFB=1 exec xvfb-run -a -s "-screen 0 640x400x24 -nolisten tcp" bash "$0" "$pagoda" "$srcdir" "$bindir"
+    PAGODA_INXVFB=1 exec xvfb-run -a -s "-screen 0 640x400x24 -nolisten tcp -noreset" bash "$0" "$pagoda" "$srcdir" "$bindir"
   fi
 }
 
