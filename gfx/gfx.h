@@ -94,7 +94,9 @@ void applyshadowplane(const uint8_t *plane);
 // code, the set left empty and the file closed:
 //   1 cannot open, 2 not a PCX file, 3 not version 5, 4 not run-length coded,
 //   5 neither 8 nor 1 bits per pixel, 6 8 bits with more than one plane,
-//   8 no memory for the picture, 9 a picture geometry the loader refuses.
+//   8 no memory for the picture, 9 a picture geometry the loader refuses,
+//   10 not a regular file (a directory, a device, a FIFO or a socket).
+// Opening never waits: a FIFO without a writer is refused like any other.
 // The caller frees what set held before (freegs).
 int readpcx(const char *name, gs *set);
 void freegs(gs *set);  // releases the picture, if any; image becomes null

@@ -6,8 +6,10 @@
 // Anyone can drop a file into data/, so nothing the file says is trusted:
 // the geometry is checked in the header before anything is allocated, runs
 // are clamped before they are written, and a file that ends early simply
-// reads as 255s.
+// reads as 255s. Nor is what the name stands for: only a regular file is
+// read, and opening one never waits.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -78,9 +80,11 @@ void freegs(gs *set) {
 
 namespace {
 
+constexpr int NOTAFILE = 10;  // the name is a directory, a device, a FIFO or a socket
+
 // Holds the open picture file and closes it on every way out of readpcx.
 struct pcxfile {
-    explicit pcxfile(const char *name) { pcxihand = open(name, O_RDONLY); }
+    explicit pcxfile(const char *name) { pcxihand = open(name, O_RDONLY | O_NONBLOCK); }
     ~pcxfile() {
         if (pcxihand >= 0) close(pcxihand);
         pcxihand = -1;
@@ -88,6 +92,17 @@ struct pcxfile {
     pcxfile(const pcxfile &) = delete;
     pcxfile &operator=(const pcxfile &) = delete;
 };
+
+// A FIFO named like a picture would hold the game forever in open, waiting
+// for a writer, and a device can be read without end, so the file is opened
+// without waiting and anything but a regular file is refused before a byte
+// of it is read. A regular file then reads as usual, waiting for its data.
+bool regularfile() {
+    struct stat st;
+    if (fstat(pcxihand, &st) < 0 || !S_ISREG(st.st_mode)) return false;
+    int flags = fcntl(pcxihand, F_GETFL);
+    return flags >= 0 && fcntl(pcxihand, F_SETFL, flags & ~O_NONBLOCK) >= 0;
+}
 
 // Holds one load's scan-line buffer.
 struct linebuffer {
@@ -166,6 +181,7 @@ int readpcx(const char *name, gs *set) {
 
     pcxfile file(name);
     if (pcxihand < 0) return 1;
+    if (!regularfile()) return NOTAFILE;
 
     if (pcxci() != 10) return 2;
     if (pcxci() != 5) return 3;

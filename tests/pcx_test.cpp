@@ -2,6 +2,10 @@
 // files for every refusal and every quirk of the run-length code, files cut
 // short anywhere, and the graphics set's life (freegs).
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +101,55 @@ TEST_F(Pcx, MissingFileIsOne) {
     soil(&set);
     EXPECT_EQ(readpcx(scratchpath("no-such-picture.pcx").c_str(), &set), 1);
     expectempty(set, "missing file");
+}
+
+int opendescriptors();
+
+// Names in data/ that are not regular files. Without care a FIFO holds the
+// game in open until a writer comes, and /dev/zero reads without end; each is
+// refused at once, the set empty and nothing left open. A socket cannot be
+// opened at all.
+TEST_F(Pcx, OnlyRegularFilesAreRead) {
+    std::string fifo = scratchpath("fifo.pcx"), socketname = scratchpath("socket.pcx");
+    std::string dir = scratchpath("folder.pcx"), zero = scratchpath("zero.pcx"), tofifo = scratchpath("tofifo.pcx");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    ASSERT_EQ(symlink(fifo.c_str(), tofifo.c_str()), 0);
+    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketname.size(), sizeof address.sun_path);
+    socketname.copy(address.sun_path, socketname.size());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    struct {
+        const char *what;
+        std::string path;
+        int code;
+    } const cases[] = {
+        {"FIFO", fifo, 10},
+        {"link to a FIFO", tofifo, 10},
+        {"directory", dir, 10},
+        {"link to /dev/zero", zero, 10},
+        {"/dev/null", "/dev/null", 10},
+        {"socket", socketname, 1},
+    };
+    int before = opendescriptors();
+    alarm(10);  // a load that waits ends the test now, not at the suite's timeout
+    for (const auto &c : cases) {
+        gs set;
+        soil(&set);
+        EXPECT_EQ(readpcx(c.path.c_str(), &set), c.code) << c.what;
+        expectempty(set, c.what);
+        EXPECT_EQ(opendescriptors(), before) << c.what << " left open";
+    }
+    alarm(0);
+    // A regular file still loads after them.
+    gs set;
+    ASSERT_EQ(load(pcx8file(2, 1, 2, {1, 2}, testpalette()), &set), 0);
+    freegs(&set);
+    close(listener);
 }
 
 TEST_F(Pcx, RefusedHeaders) {
