@@ -127,6 +127,10 @@ extern int codeput;       // ring index of the next free slot, written by addcod
 // The clock that key repeat reads: gticks in the game; tests may point it at
 // a clock of their own.
 extern uint32_t (*inputclock)();
+// 1 while SDL counts the key sym as held (SDL_GetKeyState), which SDL keeps
+// right even when its full queue drops the key's events. Tests may point it
+// at a keyboard of their own.
+extern int (*inputkeys)(int sym);
 
 void scaninput();       // every pending event into the queue, then at most one key repeat
 int nextcode();         // oldest queued value, or -1 when the queue is empty

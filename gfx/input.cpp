@@ -62,10 +62,18 @@ uint8_t exitflag;
 int codetake, codeput;
 uint32_t (*inputclock)() = gticks;
 
+static int sdlkeyheld(int sym) {
+    int n;
+    const Uint8 *state = SDL_GetKeyState(&n);
+    return sym >= 0 && sym < n && state[sym];
+}
+int (*inputkeys)(int sym) = sdlkeyheld;
+
 static int codelist[QUEUESIZE];
 static int lastcode;
+static int lastsym;  // the key whose code repeats
 static uint8_t stilldown;
-static int downtime;
+static uint32_t downtime;
 static int downcodes[MAXDOWN];
 static int numdown;
 
@@ -137,8 +145,9 @@ void markkey(int sym, int mod, int down) {
     if (down) {
         addcode(codes[0]);
         lastcode = codes[0];
+        lastsym = sym;
         stilldown = 1;
-        downtime = static_cast<int>(inputclock()) + REPEATFIRST;
+        downtime = inputclock() + REPEATFIRST;
         if (checkdown(codes[1]) || numdown == MAXDOWN) return;
         downcodes[numdown++] = codes[1];
     } else {
@@ -156,6 +165,11 @@ int checkdown(int basecode) {
         if (downcodes[i] == basecode) return 1;
     return 0;
 }
+
+// True once the clock has passed the due time. The clock is 32 bits of
+// milliseconds and wraps after 49.7 days; the difference taken unsigned and
+// read as signed stays right across the wrap.
+static bool pastdue(uint32_t t, uint32_t due) { return static_cast<int32_t>(t - due) > 0; }
 
 void scaninput() {
     SDL_Event event;
@@ -185,9 +199,14 @@ void scaninput() {
             break;
         }
     }
+    // A full SDL queue drops events, a key's release among them, but SDL's
+    // key state stays right: a repeating key that SDL no longer holds has
+    // been let go, and its repeat ends as if the release had come. Otherwise
+    // a lost release of Enter would deal a new game every 33 ms.
+    if (stilldown && !inputkeys(lastsym)) stilldown = 0;
     // At most one repeat a call; each is due 33 ms after the previous due
     // time, so a stalled loop catches up one repeat per call.
-    if (stilldown && static_cast<int>(inputclock()) > downtime) {
+    if (stilldown && pastdue(inputclock(), downtime)) {
         downtime += REPEATNEXT;
         addcode(lastcode);
     }

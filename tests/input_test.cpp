@@ -1,7 +1,9 @@
 // input_test.cpp -- key codes, the code queue, and scaninput driven by real
-// SDL events on the dummy driver with a clock of the test's own.
+// SDL events on the dummy driver with a clock and a keyboard of the test's
+// own.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,14 @@
 static uint32_t now;
 static uint32_t testclock() { return now; }
 
+// The keys held as SDL's key state would tell. Pushing an event leaves SDL's
+// own state alone, so press and release move the key here, as a real
+// keyboard moves both; a test that loses an event on the way moves only this.
+static bool held[SDLK_LAST];
+static int testkeys(int sym) { return sym >= 0 && sym < SDLK_LAST && held[sym]; }
+
 static void pushkey(int type, SDLKey sym, int mod) {
+    held[sym] = type == SDL_KEYDOWN;
     SDL_Event e{};
     e.type = static_cast<Uint8>(type);
     e.key.type = static_cast<Uint8>(type);
@@ -85,6 +94,7 @@ static int basecode(SDLKey sym) {
 // the repeat idle, the queue empty, no quit seen, the test clock in charge.
 static void resetinput() {
     inputclock = testclock;
+    inputkeys = testkeys;
     now = 1000;
     for (SDLKey sym : tablekeys) {
         // A key is held once at most, so one release must do; a few more
@@ -95,6 +105,7 @@ static void resetinput() {
     release(SDLK_KP0);  // any release ends the repeat
     scaninput();
     drain();
+    memset(held, 0, sizeof held);
     exitflag = 0;
 }
 
@@ -453,6 +464,60 @@ TEST_F(Input, OneRepeatPerCallAfterAStall) {
     EXPECT_EQ(show(drain()), "97 ") << "the next due at 2009";
 }
 
+// A release that SDL's full queue dropped: SDL's key state says the key is
+// up, and the repeat stops as if the release had come. Only the repeating
+// key counts, and the held-key list still waits for the release itself.
+TEST_F(Input, RepeatEndsWhenSDLNoLongerHoldsTheKey) {
+    struct {
+        const char *name;
+        SDLKey repeating, lost;  // the key that repeats, the key whose release is lost
+        uint32_t lostat;
+        std::vector<timed> want;
+    } const cases[] = {
+        {"lost before the first repeat", SDLK_RETURN, SDLK_RETURN, 1100, {}},
+        {"lost after two repeats", SDLK_RETURN, SDLK_RETURN, 1290, {{1251, 13}, {1284, 13}}},
+        {"lost just before a repeat is due", SDLK_a, SDLK_a, 1251, {}},
+        {"another key lost", SDLK_a, SDLK_LSHIFT, 1100, {{1251, 97}, {1284, 97}, {1317, 97}}},
+    };
+    for (const auto &c : cases) {
+        if (c.lost != c.repeating) press(c.lost);
+        press(c.repeating);
+        run(1000, 1000);
+        std::vector<timed> got = run(1001, c.lostat - 1);
+        held[c.lost] = false;
+        std::vector<timed> after = run(c.lostat, 1330);
+        got.insert(got.end(), after.begin(), after.end());
+        EXPECT_EQ(show(got), show(c.want)) << c.name;
+        EXPECT_EQ(checkdown(basecode(c.lost)), 1) << c.name << ": no release event came";
+        // A new press repeats again.
+        press(c.lost);
+        EXPECT_EQ(show(run(2000, 2251)), show(std::vector<timed>{{2000, basecode(c.lost)}, {2251, basecode(c.lost)}}))
+            << c.name;
+        resetinput();
+    }
+}
+
+// The millisecond clock is 32 bits and wraps after 49.7 days, through the
+// sign bit of an int after 24.8. A key held across either repeats on time.
+TEST_F(Input, RepeatAcrossTheClockWrap) {
+    const uint32_t starts[] = {0x7fffff00, 0x7fffffff - 250, 0x7fffffff, 0xffffff00, 0xffffffff - 250, 0xffffffff};
+    for (uint32_t start : starts) {
+        now = start;
+        press(SDLK_a);
+        std::vector<uint32_t> got;  // milliseconds after the press
+        for (uint32_t t = 0; t <= 400; t++) {
+            now = start + t;
+            scaninput();
+            for (int v : drain()) {
+                EXPECT_EQ(v, 97);
+                got.push_back(t);
+            }
+        }
+        EXPECT_EQ(got, (std::vector<uint32_t>{0, 251, 284, 317, 350, 383})) << "pressed at " << start;
+        resetinput();
+    }
+}
+
 TEST_F(Input, QuitIsSeenAndLaterEventsDrained) {
     press(SDLK_a);
     pushquit();
@@ -509,3 +574,4 @@ TEST_F(Input, OtherEventsAreIgnored) {
     EXPECT_EQ(show(drain()), "122 ");
     EXPECT_EQ(exitflag, 0);
 }
+
