@@ -82,7 +82,10 @@ void opendisplay(int width, int height) {
     windowscale = std::clamp(windowscale, 1, 8);
     ownscreen = windowscale > 1;
 #endif
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    // Without SDL's parachute: it catches SIGSEGV, SIGBUS, SIGFPE and SIGQUIT
+    // to shut SDL down inside the handler, where it can deadlock. A crash then
+    // ends the game at once with the signal's usual status.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) {
         fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
         exit(1);
     }
@@ -93,6 +96,7 @@ void opendisplay(int width, int height) {
         exit(5);
     }
     SDL_WM_SetCaption("Pagoda", "Pagoda");
+    catchendsignals();
     if (ownscreen) {
         videomem = static_cast<uint16_t *>(calloc(static_cast<size_t>(vxsize) * vysize, sizeof(uint16_t)));
         if (!videomem) nomem(6);

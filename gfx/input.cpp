@@ -1,5 +1,8 @@
 // input.cpp -- SDL events turned into one queue of input codes: the key
-// table, the modifier rules, the held-key list and the key repeat.
+// table, the modifier rules, the held-key list and the key repeat; and the
+// signals that ask the game to end.
+#include <csignal>
+
 #include "SDL.h"
 #include "gfx/gfx.h"
 
@@ -166,6 +169,24 @@ int checkdown(int basecode) {
     return 0;
 }
 
+// Set by the handler of the signals that ask the game to end, the one thing
+// it touches, as a signal handler may; scaninput turns it into exitflag on
+// the game's own thread.
+static volatile sig_atomic_t endasked;
+
+static void askend(int) { endasked = 1; }
+
+void catchendsignals() {
+    struct sigaction action = {};
+    action.sa_handler = askend;
+    sigemptyset(&action.sa_mask);
+    // A second request finds the default action again and ends the game at
+    // once, should the first somehow not be heard.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    const int endsignals[] = {SIGTERM, SIGINT, SIGHUP};
+    for (int sig : endsignals) sigaction(sig, &action, nullptr);
+}
+
 // True once the clock has passed the due time. The clock is 32 bits of
 // milliseconds and wraps after 49.7 days; the difference taken unsigned and
 // read as signed stays right across the wrap.
@@ -173,7 +194,10 @@ static bool pastdue(uint32_t t, uint32_t due) { return static_cast<int32_t>(t - 
 
 void scaninput() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    // Once asked to end, nothing more is taken from SDL: under an input storm
+    // its queue never runs dry, and the drain in progress must end for the
+    // main loop to see exitflag.
+    while (!endasked && SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_KEYDOWN:
             markkey(event.key.keysym.sym, event.key.keysym.mod, 1);
@@ -198,6 +222,10 @@ void scaninput() {
         default:
             break;
         }
+    }
+    if (endasked) {
+        exitflag = 1;
+        return;
     }
     // A full SDL queue drops events, a key's release among them, but SDL's
     // key state stays right: a repeating key that SDL no longer holds has

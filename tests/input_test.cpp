@@ -1,8 +1,9 @@
 // input_test.cpp -- key codes, the code queue, and scaninput driven by real
 // SDL events on the dummy driver with a clock and a keyboard of the test's
-// own.
+// own; the signals that end the game.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -575,3 +576,39 @@ TEST_F(Input, OtherEventsAreIgnored) {
     EXPECT_EQ(exitflag, 0);
 }
 
+// ---- signals that end the game ----
+
+// SIGTERM, SIGINT and SIGHUP end the game as Escape does, however full SDL's
+// queue is: SDL's own handlers turned them into a quit event that a full queue
+// dropped, and SIGHUP ended the game without shutting SDL down. Each signal
+// is raised in a child of its own, since a handled signal stays handled.
+TEST_F(Input, EndSignalsSetExitflagThroughAFullQueue) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    for (int sig : signals) {
+        EXPECT_EXIT(
+            {
+                SDL_Event e{};
+                e.type = SDL_MOUSEMOTION;
+                e.motion.type = SDL_MOUSEMOTION;
+                while (SDL_PushEvent(&e) == 0) {
+                }
+                raise(sig);
+                scaninput();
+                // Nothing more was taken from SDL: the drain of a pass ends.
+                int left = SDL_PollEvent(&e);
+                _exit(exitflag == 1 && nextcode() == -1 && left ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << strsignal(sig);
+        // A second request, should the first not be heard, ends the game at once.
+        EXPECT_EXIT(
+            {
+                raise(sig);
+                raise(sig);
+                _exit(0);
+            },
+            testing::KilledBySignal(sig), "")
+            << strsignal(sig);
+    }
+}
