@@ -65,11 +65,18 @@ uint8_t exitflag;
 int codetake, codeput;
 uint32_t (*inputclock)() = gticks;
 
+#ifdef __EMSCRIPTEN__
+// The browser's SDL keeps its events in a list that never drops one, and its
+// key state is indexed by scancode, not by key symbol: the events alone say
+// which key is held.
+static int sdlkeyheld(int) { return 1; }
+#else
 static int sdlkeyheld(int sym) {
     int n;
     const Uint8 *state = SDL_GetKeyState(&n);
     return sym >= 0 && sym < n && state[sym];
 }
+#endif
 int (*inputkeys)(int sym) = sdlkeyheld;
 
 static int codelist[QUEUESIZE];
