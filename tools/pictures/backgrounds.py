@@ -67,9 +67,11 @@ def dither565(im):
 
 def silk():
     """A woven jade green: threads two pixels wide crossing over and under,
-    clouded a little. Every pattern repeats within 64, so it tiles."""
+    with a fine cloud in the yarn. Nothing in it is larger than a few
+    pixels, so the 64 pixel repeat shows no grid of blotches across the
+    screen, and its lightest pixel stays within the shadow's step of its
+    darkest: a shadow always reads darker than the silk around it."""
     n = 64
-    big = noise(n, 4, 11)
     fine = noise(n, 16, 12)
     im = Image.new('RGB', (n, n))
     p = im.load()
@@ -77,14 +79,16 @@ def silk():
     for y in range(n):
         for x in range(n):
             weave = 1.0 if ((x >> 1) + (y >> 1)) & 1 else 0.0
-            t = 0.42 + 0.14 * big[y][x] + 0.16 * fine[y][x] + 0.14 * weave
+            t = 0.50 + 0.10 * fine[y][x] + 0.10 * weave
             p[x, y] = mix(dark, light, t)
     return im
 
 
 def night():
     """Evening sky, dark blue above to deep teal below, with three ranges
-    of hills fading into mist and a pale moon at the top right."""
+    of hills fading into mist and a pale moon in the top right corner,
+    right of the top row of tiles and above the tiles at the right end,
+    so that no tile or shadow ever covers it."""
     w, h = 640, 400
     im = Image.new('RGB', (w, h))
     p = im.load()
@@ -94,7 +98,7 @@ def night():
         (290, 50, (24, 46, 64), ((0.008, 1.2), (0.021, 0.5), (0.053, 0.2))),
         (350, 45, (16, 34, 48), ((0.013, 0.9), (0.033, 0.45), (0.071, 0.2))),
     ]
-    mx, my, mr = 560, 62, 26
+    mx, my, mr = 604, 50, 22
     for x in range(w):
         lines = []
         for k, (base, height, col, waves) in enumerate(ranges):
@@ -105,8 +109,8 @@ def night():
             d = math.hypot(x - mx, y - my)
             if d < mr:
                 c = mix((206, 210, 196), (182, 188, 180), d / mr)
-            elif d < mr * 3:
-                c = mix(c, (40, 56, 88), (1 - (d - mr) / (2 * mr)) * 0.5)
+            elif d < mr * 2:
+                c = mix(c, (40, 56, 88), (1 - (d - mr) / mr) * 0.5)
             for edge, col in lines:
                 if y >= edge:
                     # mist: each range lightens toward its top edge
@@ -139,11 +143,15 @@ def walnut():
 
 def waves():
     """Blue wave scales: rows of half circles of rings, each row set half a
-    scale across from the one before. 16 colours, for the planar file."""
+    scale across from the one before. 16 colours, for the planar file. The
+    rings differ more in hue, navy to sea blue, than in lightness: the
+    lightest is within the shadow's step of the darkest, so a shadow always
+    reads darker than the waves it falls on, and the dark tile edges, much
+    lighter than every ring, stand out from them."""
     w, h = 640, 400
     R = 32                      # radius of a scale; rows R / 2 apart
-    colours = [(8, 18, 44), (12, 28, 62), (16, 38, 78), (22, 50, 96), (30, 64, 112),
-               (40, 78, 124), (56, 96, 140), (76, 116, 156)] + [(0, 0, 0)] * 8
+    colours = [(8, 28, 57), (16, 24, 66), (0, 32, 66), (16, 28, 74), (0, 36, 57),
+               (8, 32, 66)] + [(0, 0, 0)] * 10
     rings = [0, 1, 2, 3, 2, 1, 4, 5, 4, 1]  # colour per ring, centre outwards
     pix = bytearray(w * h)
     for y in range(h):

@@ -9,6 +9,8 @@
 import math
 from PIL import Image, ImageDraw, ImageFont
 
+from markfont import MARKFONT
+
 W, H = 40, 46
 S = 4  # drawing scale
 
@@ -51,36 +53,16 @@ def glyphmask(kind, ch):
     return _glyphs[key]
 
 
-# 5 x 7 pixel letters for the corner marks: drawn pixel for pixel, since a
-# font squeezed to seven rows goes grey.
-MARKFONT = {
-    '0': ['.###.', '#...#', '#..##', '#.#.#', '##..#', '#...#', '.###.'],
-    '1': ['..#..', '.##..', '..#..', '..#..', '..#..', '..#..', '.###.'],
-    '2': ['.###.', '#...#', '....#', '...#.', '..#..', '.#...', '#####'],
-    '3': ['####.', '....#', '....#', '.###.', '....#', '....#', '####.'],
-    '4': ['...#.', '..##.', '.#.#.', '#..#.', '#####', '...#.', '...#.'],
-    '5': ['#####', '#....', '####.', '....#', '....#', '#...#', '.###.'],
-    '6': ['..##.', '.#...', '#....', '####.', '#...#', '#...#', '.###.'],
-    '7': ['#####', '....#', '...#.', '..#..', '.#...', '.#...', '.#...'],
-    '8': ['.###.', '#...#', '#...#', '.###.', '#...#', '#...#', '.###.'],
-    '9': ['.###.', '#...#', '#...#', '.####', '....#', '...#.', '.##..'],
-    'E': ['#####', '#....', '#....', '####.', '#....', '#....', '#####'],
-    'S': ['.####', '#....', '#....', '.###.', '....#', '....#', '####.'],
-    'W': ['#...#', '#...#', '#...#', '#.#.#', '#.#.#', '##.##', '#...#'],
-    'N': ['#...#', '##..#', '#.#.#', '#.#.#', '#..##', '#...#', '#...#'],
-    'R': ['####.', '#...#', '#...#', '####.', '#.#..', '#..#.', '#...#'],
-    'G': ['.###.', '#...#', '#....', '#.###', '#...#', '#...#', '.###.'],
-    'F': ['#####', '#....', '#....', '####.', '#....', '#....', '#....'],
-}
 
 
 class Face:
     """One face being drawn: a canvas S times the face size and the box the
     picture is fitted into."""
 
-    def __init__(self, style):
+    def __init__(self, style, zoom=1):
         self.st = style
-        self.im = Image.new('RGB', (W * S, H * S), style['ivory'])
+        self.zoom = zoom
+        self.im = Image.new('RGB', (W * S * zoom, H * S * zoom), style['ivory'])
         self.d = ImageDraw.Draw(self.im)
         x0, y0, x1, y1 = style.get('box', (0, 0, W, H))
         self.kx = (x1 - x0) / W
@@ -90,13 +72,13 @@ class Face:
 
     # face pixels to canvas pixels
     def X(self, x):
-        return (self.ox + x * self.kx) * S
+        return (self.ox + x * self.kx) * S * self.zoom
 
     def Y(self, y):
-        return (self.oy + y * self.ky) * S
+        return (self.oy + y * self.ky) * S * self.zoom
 
     def R(self, r):
-        return r * self.k * S
+        return r * self.k * S * self.zoom
 
     def disk(self, cx, cy, r, fill):
         x, y, rr = self.X(cx), self.Y(cy), self.R(r)
@@ -146,17 +128,22 @@ class Face:
         self.im.paste(Image.new('RGB', (w, h), fill), (px, py), mm)
 
     def mark(self, text, fill):
-        """Corner mark, pixel letters at the face's top left, on a clear
-        patch so that no picture runs into it."""
+        """Index mark, pixel letters in the face's top right corner, on a
+        clear patch so that no picture runs into it. The right side is
+        where a face is least often under a neighbour: a tile one level up
+        on the left throws its edge and shadow over a face's left part, one
+        in the row below its edge and shadow over the lower part."""
         n = len(text)
-        self.d.rectangle((0, 0, (6 * n + 2) * S - 1, 9 * S - 1), fill=self.st['ivory'])
+        right = W - 3                # two clear columns before the dark edge
+        left = right - (6 * n - 1)
+        z = S * self.zoom
+        self.d.rectangle(((left - 2) * z, 0, W * z - 1, 10 * z - 1), fill=self.st['ivory'])
         for i, ch in enumerate(text):
-            rows = MARKFONT[ch]
-            for y, row in enumerate(rows):
+            for y, row in enumerate(MARKFONT[ch]):
                 for x, c in enumerate(row):
                     if c == '#':
-                        px, py = (1 + 6 * i + x) * S, (1 + y) * S
-                        self.d.rectangle((px, py, px + S - 1, py + S - 1), fill=fill)
+                        px, py = (left + 6 * i + x) * z, (2 + y) * z
+                        self.d.rectangle((px, py, px + z - 1, py + z - 1), fill=fill)
 
     def done(self):
         return self.im.reduce(S)
@@ -215,7 +202,7 @@ def dots(f, n):
             f.disk(20, 23, 3, st['ivory'])
         return
     for x, y, r, c in DOTS[n]:
-        dot(f, x, y, r, ink[c])
+        dot(f, x, y, r * st.get('dotscale', 1.0), ink[c])
 
 
 def stick(f, cx, cy, h, w, ink, angle=0.0):
@@ -274,10 +261,12 @@ def bamboo(f, n):
         for y, lean in ((12.5, 1), (33.5, -1)):
             row = (('g', 0), ('b', lean * 24), ('b', -lean * 24), ('g', 0))
             for x, (c, ang) in zip((5.5, 15, 25, 34.5), row):
-                stick(f, x, y, 18, w * 0.9, ink[c], ang)
+                stick(f, x, y, 18, w * 0.72, ink[c], ang)
         return
     for x, y, h, c in BAMBOO[n]:
-        stick(f, x, y, h, w * 0.85 if n == 8 else w, ink[c])
+        # eight and nine sticks are thinner, so that a face stays mostly ground
+        thin = {8: 0.7 if st['bamboo'] == 'bar' else 0.85, 9: 0.85}.get(n, 1.0)
+        stick(f, x, y, h, w * thin, ink[c])
 
 
 def bird(f):
@@ -339,80 +328,80 @@ def blossom(f, cx, cy, r, petal, heart):
 
 
 def flower(f, i):
+    """The flowers share a rounded frame in leaf green and carry no
+    character; each is drawn in its own deep colour, none of them the
+    teal of the seasons."""
     st = f.st
     c = st['flowercol']
-    if i == 0:      # plum: a dark branch with three blossoms
-        f.line([(6, 41), (17, 27), (30, 12)], 2.6, c['wood'])
-        f.line([(17, 27), (31, 31)], 2.0, c['wood'])
-        blossom(f, 29, 12, 8, c['plum'], c['heart'])
-        blossom(f, 12, 17, 6.5, c['plum'], c['heart'])
-        blossom(f, 30, 31, 6.5, c['plum'], c['heart'])
-    elif i == 1:    # orchid: long leaves and a violet flower
-        f.line([(20, 42), (12, 30), (6, 14)], 2.2, c['leaf'])
-        f.line([(20, 42), (27, 30), (35, 22)], 2.2, c['leaf'])
-        f.line([(20, 42), (19, 30), (22, 22)], 2.0, c['leaf'])
-        for ang in (-90, -20, 200):
+    if i == 0:      # plum: a dark branch with three deep pink blossoms
+        f.line([(6, 41), (17, 27), (30, 12)], 2.0, c['wood'])
+        f.line([(17, 27), (31, 31)], 1.6, c['wood'])
+        blossom(f, 28, 12, 6.4, c['plum'], st['ivory'])
+        blossom(f, 11, 17, 5.3, c['plum'], st['ivory'])
+        blossom(f, 29, 31, 5.3, c['plum'], st['ivory'])
+    elif i == 1:    # orchid: a few fine leaves under a large violet flower
+        f.line([(20, 42), (12, 32), (7, 20)], 1.5, c['leaf'])
+        f.line([(20, 42), (27, 32), (33, 26)], 1.5, c['leaf'])
+        for ang in (-90, -18, 54, 126, 198):
             a = math.radians(ang)
-            f.ellipse(22 + 5 * math.cos(a), 14 + 5 * math.sin(a), 6, 3, ang, c['orchid'])
-        f.disk(22, 14, 2.4, c['heart'])
-    elif i == 2:    # chrysanthemum: many petals on a stem
-        f.line([(20, 44), (20, 24)], 2.2, c['leaf'])
-        f.ellipse(13, 36, 6, 2.6, 30, c['leaf'])
-        f.ellipse(27, 34, 6, 2.6, -30, c['leaf'])
+            f.ellipse(20 + 6 * math.cos(a), 17 + 6 * math.sin(a), 6.5, 3.6, ang, c['orchid'])
+        f.disk(20, 17, 2.6, st['ivory'])
+        f.disk(20, 17, 1.4, c['orchid'])
+    elif i == 2:    # chrysanthemum: a full head of many amber petals on a stem
+        f.line([(20, 44), (20, 28)], 1.8, c['leaf'])
+        f.ellipse(14, 38, 5, 2.2, 30, c['leaf'])
+        f.ellipse(26, 36, 5, 2.2, -30, c['leaf'])
         for k in range(14):
             ang = 360 * k / 14
             a = math.radians(ang)
-            f.ellipse(20 + 7.5 * math.cos(a), 16 + 7.5 * math.sin(a), 5, 2, ang, c['mum'])
-        f.disk(20, 16, 4.5, c['mumheart'])
-    else:           # bamboo: a leaning cane with sprays of leaves
-        f.line([(13, 44), (17, 24), (21, 3)], 3.2, c['leaf'])
+            f.ellipse(20 + 6.0 * math.cos(a), 17 + 6.0 * math.sin(a), 4.1, 1.4, ang, c['mum'])
+        f.disk(20, 17, 3.4, c['mumheart'])
+    else:           # bamboo: a leaning cane with sprays of leaves, in sepia ink
+        f.line([(13, 44), (17, 24), (21, 3)], 3.2, c['cane'])
         for y in (12, 23, 34):
             x = 13 + (44 - y) * 8 / 41
-            f.line([(x - 2.5, y), (x + 2.5, y)], 1.2, c['wood'])
+            f.line([(x - 2.6, y), (x + 2.6, y)], 1.0, st['ivory'])
         for x, y, ang in ((27, 10, -25), (29, 17, 10), (8, 20, 200), (27, 28, 20), (7, 31, 160)):
-            f.ellipse(x, y, 7, 2.2, ang, c['leaf'])
-    f.frame(1.5, 1.5, 38.5, 44.5, 1.4, c['frame'], radius=5)
+            f.ellipse(x, y, 6.5, 1.9, ang, c['cane'])
+    f.frame(1.5, 1.5, 38.5, 44.5, 1.0, c['frame'], radius=5)
 
 
 def season(f, i):
+    """The seasons share a square frame and a large character in teal, with
+    a small emblem above it: a player sees the group before the picture."""
     st = f.st
     c = st['seasoncol']
     if i == 0:      # spring: a sprouting seedling
-        f.line([(20, 26), (20, 12)], 2.0, c['leaf'])
-        f.ellipse(13.5, 12, 6.5, 3, -25, c['leaf'])
-        f.ellipse(26.5, 9, 6.5, 3, 25, c['leaf'])
-        f.disk(20, 7, 2.6, c['bud'])
+        f.line([(20, 18), (20, 9)], 1.2, c['leaf'])
+        f.ellipse(16, 9, 3.8, 1.8, -25, c['leaf'])
+        f.ellipse(24, 7, 3.8, 1.8, 25, c['leaf'])
     elif i == 1:    # summer: the sun
-        for k in range(12):
-            a = 2 * math.pi * k / 12
-            f.line([(20 + 8.5 * math.cos(a), 14 + 8.5 * math.sin(a)),
-                    (20 + 11.5 * math.cos(a), 14 + 11.5 * math.sin(a))], 1.6, c['sun'])
-        f.disk(20, 14, 6.5, c['sun'])
+        for k in range(8):
+            a = 2 * math.pi * k / 8
+            f.line([(20 + 5.6 * math.cos(a), 11 + 5.6 * math.sin(a)),
+                    (20 + 7.6 * math.cos(a), 11 + 7.6 * math.sin(a))], 1.3, c['sun'])
+        f.disk(20, 11, 3.8, c['sun'])
+        f.disk(20, 11, 1.8, st['ivory'])
     elif i == 2:    # autumn: a falling leaf, veined
-        f.ellipse(20, 14, 12, 6.5, -40, c['maple'])
-        a = math.radians(-40)
-        tip = (20 + 13 * math.cos(a), 14 + 13 * math.sin(a))
-        base = (20 - 13 * math.cos(a), 14 - 13 * math.sin(a))
-        f.line([base, tip], 0.9, st['ivory'])
-        for t in (-0.45, 0.0, 0.45):
-            mx, my = 20 + 12 * t * math.cos(a), 14 + 12 * t * math.sin(a)
-            for s in (-1, 1):
-                b = a + s * 0.9
-                f.line([(mx, my), (mx + 4 * math.cos(b), my + 4 * math.sin(b))], 0.8, st['ivory'])
-        f.line([base, (base[0] - 3, base[1] + 3)], 1.4, c['maple'])
+        a = math.radians(-30)
+        f.ellipse(20, 11, 8, 4.2, -30, c['maple'])
+        tip = (20 + 8.5 * math.cos(a), 11 + 8.5 * math.sin(a))
+        base = (20 - 8.5 * math.cos(a), 11 - 8.5 * math.sin(a))
+        f.line([base, tip], 0.8, st['ivory'])
+        f.line([base, (base[0] - 2.5, base[1] + 2.5)], 1.2, c['maple'])
     else:           # winter: a snowflake
         for k in range(3):
             a = math.pi * k / 3 + math.pi / 2
-            dx, dy = 11 * math.cos(a), 11 * math.sin(a)
-            f.line([(20 - dx, 14 - dy), (20 + dx, 14 + dy)], 1.6, c['snow'])
+            dx, dy = 7.5 * math.cos(a), 7.5 * math.sin(a)
+            f.line([(20 - dx, 11 - dy), (20 + dx, 11 + dy)], 1.3, c['snow'])
         for k in range(6):
             a = math.pi * k / 3 + math.pi / 2
-            bx, by = 20 + 6.5 * math.cos(a), 14 + 6.5 * math.sin(a)
+            bx, by = 20 + 4.5 * math.cos(a), 11 + 4.5 * math.sin(a)
             for s in (-1, 1):
                 b = a + s * 0.75
-                f.line([(bx, by), (bx + 3.5 * math.cos(b), by + 3.5 * math.sin(b))], 1.3, c['snow'])
-    f.glyph('春夏秋冬'[i], (9, 27.5, 31, 42.5), c['char'])
-    f.frame(1.5, 1.5, 38.5, 44.5, 1.4, c['frame'])
+                f.line([(bx, by), (bx + 2.4 * math.cos(b), by + 2.4 * math.sin(b))], 1.0, c['snow'])
+    f.glyph('春夏秋冬'[i], (9, 22, 31, 42.5), c['char'])
+    f.frame(1.5, 1.5, 38.5, 44.5, 1.0, c['frame'])
 
 
 # ------------------------------------------------------------------ sets
@@ -426,7 +415,7 @@ def markof(face):
     if face < 31:
         return 'ESWN'[face - 27]
     if face < 34:
-        return 'RGW'[face - 31]
+        return ['Rd', 'Gr', 'Wh'][face - 31]  # two letters: no dragon reads as a wind
     if 36 <= face < 40:
         return 'F' + str(face - 35)
     if face >= 40:
@@ -434,9 +423,10 @@ def markof(face):
     return None
 
 
-def drawface(style, face):
-    """The 40 x 46 RGB picture of one face in one style."""
-    f = Face(style)
+def drawface(style, face, zoom=1):
+    """The 40 x 46 RGB picture of one face in one style; zoom draws it that
+    many times larger, as finely as at game size (the desktop icons)."""
+    f = Face(style, zoom)
     if face < 9:
         dots(f, face + 1)
     elif face < 18:

@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 # icon.py -- writes the desktop icon, desktop/icons/<n>x<n>/apps/pagoda.png at
-# 48, 64, 128 and 256 pixels: a stack of three tiles from data/tiles0.pcx with
+# 48, 64, 128 and 256 pixels: a stack of three tiles of the classic set with
 # the red dragon on top, painted as the game paints a lone stack.
 #
 #   /usr/bin/python3 tools/pictures/icon.py
 #
-# It reads the shipped tile set, so run it again after make.py has changed
-# data/tiles0.pcx. Output depends only on that file and Pillow: the same
-# bytes at every run.
+# The 64 pixel icon is the stack as the game shows it, from the shipped
+# data/tiles0.pcx, so run this again after make.py has changed that file; 48
+# is that one made smaller. 128 and 256 are drawn again at twice and four
+# times the size, faces, edges and shadows alike, as finely as the game
+# size is, not enlarged from it. Output depends only on the tile set, this
+# code, Pillow and the Noto CJK fonts: the same bytes at every run.
 
 import os
 import sys
@@ -17,7 +20,9 @@ sys.dont_write_bytecode = True
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import pcx  # noqa: E402
+import faces  # noqa: E402
+import make   # noqa: E402
+import pcx    # noqa: E402
 
 TOPFACE = 31              # the red dragon: bold, red on ivory, clear at 48 pixels
 LEVELS = 3
@@ -43,19 +48,22 @@ def shadows(sx, sy):
     return rects
 
 
-def stack(faces):
-    """The 64 x 64 RGBA picture: three tiles painted bottom level first, each
-    pass stamping the shadows of the tiles at that level or above and the
-    tiles' bodies clearing them, the marked pixels darkened to three quarters
-    at the end. Shadows fall only on the tiles: the background is clear."""
-    im = Image.new('RGBA', (64, 64), (0, 0, 0, 0))
+def stack(cells, z=1):
+    """The 64 z x 64 z RGBA picture: three tiles painted bottom level first,
+    each pass stamping the shadows of the tiles at that level or above and
+    the tiles' bodies clearing them, the marked pixels darkened to three
+    quarters at the end. Shadows fall only on the tiles: the background is
+    clear. Every length of the game's tile is z times longer; cells holds
+    the faces by number, 40 z x 46 z."""
+    n = 64 * z
+    im = Image.new('RGBA', (n, n), (0, 0, 0, 0))
     pix = im.load()
     marked = set()
 
     def rect(x, y, w, h, colour=None):
-        for yy in range(y, y + h):
-            for xx in range(x, x + w):
-                if 0 <= xx < 64 and 0 <= yy < 64:
+        for yy in range(y * z, (y + h) * z):
+            for xx in range(x * z, (x + w) * z):
+                if 0 <= xx < n and 0 <= yy < n:
                     marked.discard((xx, yy))
                     if colour is not None:
                         pix[xx, yy] = colour + (255,)
@@ -66,7 +74,8 @@ def stack(faces):
             d = 8 * (above - level)
             px, py = places[above]
             for x, y, w, h in shadows(px + d, py - d):
-                marked.update((xx, yy) for yy in range(y, y + h) for xx in range(x, x + w))
+                marked.update((xx, yy) for yy in range(y * z, (y + h) * z)
+                              for xx in range(x * z, (x + w) * z))
         px, py = places[level]
         rect(px - 4, py + 2, 2, 48, INNER)
         rect(px - 6, py + 4, 2, 48, OUTER)
@@ -75,10 +84,10 @@ def stack(faces):
         rect(px - 2, py + 48, 40, 2, INNER)
         rect(px - 4, py + 50, 40, 2, OUTER)
         face = TOPFACE if level == LEVELS - 1 else level
-        im.paste(faces[face].convert('RGBA'), (px - 2, py + 2))
+        im.paste(cells[face].convert('RGBA'), ((px - 2) * z, (py + 2) * z))
         rect(px - 2, py + 2, 40, 46)
     for x, y in marked:
-        if 0 <= x < 64 and 0 <= y < 64:
+        if 0 <= x < n and 0 <= y < n:
             r, g, b, a = pix[x, y]
             if a:
                 pix[x, y] = ((3 * r) >> 2, (3 * g) >> 2, (3 * b) >> 2, a)
@@ -91,15 +100,15 @@ def main():
     sheet = Image.frombytes('P', (w, h), image)
     sheet.putpalette([v for rgb in pal for v in rgb])
     sheet = sheet.convert('RGB')
-    faces = [sheet.crop(((f % 9) * 42, (f // 9) * 48, (f % 9) * 42 + 40, (f // 9) * 48 + 46))
+    cells = [sheet.crop(((f % 9) * 42, (f // 9) * 48, (f % 9) * 42 + 40, (f // 9) * 48 + 46))
              for f in range(44)]
-    icon = stack(faces)
-    # The game's pixels are the art: 64 is the stack as the game shows it,
-    # 128 and 256 repeat each pixel, and only 48 has to blend.
+    icon = stack(cells)
+    drawn = {z: stack({f: make.snap565(faces.drawface(make.CLASSIC, f, z)) for f in (0, 1, TOPFACE)}, z)
+             for z in (2, 4)}
     sizes = {48: icon.resize((48, 48), Image.LANCZOS),
              64: icon,
-             128: icon.resize((128, 128), Image.NEAREST),
-             256: icon.resize((256, 256), Image.NEAREST)}
+             128: drawn[2],
+             256: drawn[4]}
     for n, picture in sizes.items():
         folder = os.path.join(top, 'desktop', 'icons', '%dx%d' % (n, n), 'apps')
         os.makedirs(folder, exist_ok=True)

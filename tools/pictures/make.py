@@ -20,6 +20,7 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import backgrounds  # noqa: E402
 import faces        # noqa: E402
+import markfont     # noqa: E402
 import pcx          # noqa: E402
 
 OLIVE = (60, 84, 12)      # the board's own background colour
@@ -27,62 +28,67 @@ DARK = (48, 48, 48)       # tile edges
 INNER = (231, 227, 199)   # inner light strip
 OUTER = (247, 243, 247)   # outer light strip
 
-# Classic inks: the red, green and blue of the old sets, dark enough to hold
-# their colour after the highlight lightens the face.
+# Classic inks: the red, green and blue of the old sets, deep enough to
+# stand 4.5 to 1 or more against the ground, and so to keep their colour
+# after the highlight lightens the ground around them.
 #
-# The ivory ground is a warm, fairly deep one on purpose: the highlight moves
-# each part of a pale pixel halfway to 255, so the paler the ground, the less
-# a selected face changes. At 231, 211, 165 (on the 5-6-5 grid) a selected
-# face goes to 247, 235, 214, plainly lighter and whiter than its neighbours,
-# and the ground stays between the olive board and the light side strips.
+# The ground is a warm tan rather than a pale ivory, on purpose: the
+# highlight moves each part of a pixel above 128 halfway to 255, so the paler
+# the ground, the less a selected face changes, and blue changes most. At
+# 231, 203, 148 (on the 5-6-5 grid) a selected face goes to 247, 231, 206, a
+# colour difference of 19 or more, plainly lighter and whiter than its
+# neighbours, and the ground stays between the olive board and the light
+# side strips.
+GROUND = (231, 203, 148)
 CLASSIC = {
-    'ivory': (231, 211, 165),
+    'ivory': GROUND,
     'font': 'serif',
     'dots': 'ring',
-    'dotinks': {'r': (198, 30, 30), 'g': (22, 124, 52), 'b': (28, 58, 150)},
+    'dotinks': {'r': (165, 16, 24), 'g': (0, 96, 40), 'b': (28, 58, 150)},
     'bamboo': 'stick',
-    'bambooinks': {'r': (198, 30, 30), 'g': (22, 124, 52), 'b': (28, 58, 150)},
-    'stickw': 5.2,
+    'bambooinks': {'r': (165, 16, 24), 'g': (0, 96, 40), 'b': (28, 58, 150)},
+    'stickw': 4.8,
     'numbox': (3.5, 1.5, 36.5, 20), 'numink': (16, 20, 70),
-    'wanbox': (5, 21, 35, 44.5), 'wanink': (198, 30, 30),
+    'wanbox': (5, 21, 35, 44.5), 'wanink': (165, 16, 24),
     'windbox': (4, 4, 36, 42), 'windink': (22, 24, 40),
-    'redink': (198, 30, 30), 'greenink': (22, 124, 52), 'frameink': (28, 58, 150),
-    'flowercol': {'wood': (104, 64, 36), 'plum': (212, 64, 110), 'heart': (226, 170, 30),
-                  'leaf': (30, 118, 48), 'orchid': (126, 54, 160), 'mum': (232, 150, 16),
-                  'mumheart': (176, 70, 16), 'frame': (30, 118, 48)},
-    'seasoncol': {'leaf': (30, 118, 48), 'bud': (212, 64, 110), 'sun': (226, 110, 16),
-                  'maple': (196, 56, 20), 'snow': (30, 84, 172), 'char': (22, 24, 40),
-                  'frame': (28, 58, 150)},
+    'redink': (165, 16, 24), 'greenink': (0, 96, 40), 'frameink': (28, 58, 150),
+    # Flowers in deep pink, violet and amber, the bamboo in sepia; seasons
+    # in teal. No suit uses any of these, and the two groups share none.
+    'flowercol': {'wood': (82, 48, 16), 'plum': (150, 20, 90), 'leaf': (0, 96, 40),
+                  'orchid': (90, 20, 130), 'mum': (123, 56, 16), 'mumheart': (60, 28, 8),
+                  'cane': (104, 60, 20), 'frame': (0, 96, 40)},
+    'seasoncol': {'leaf': (0, 96, 40), 'sun': (140, 44, 0), 'maple': (150, 30, 10),
+                  'snow': (28, 58, 150), 'char': (0, 80, 96), 'frame': (0, 80, 96)},
 }
 
-# The classic faces a little smaller, to leave the top left corner to an
-# index mark that needs no reading of Chinese.
-INDEXED = dict(CLASSIC, box=(5, 8, 40, 46), marks=True, markink=(16, 16, 16))
+# The classic faces squeezed into the lower part of the cell, to leave the
+# top right corner to an index mark that needs no reading of Chinese. The
+# mark is in black, which nothing else on the set uses.
+INDEXED = dict(CLASSIC, box=(1, 9, 39, 46), marks=True, markink=(0, 0, 0))
 
 # High contrast: one dark ink per suit, told apart by shape (coins, notched
 # bars, characters) and by lightness, never by red against green alone.
-# The ground, 231, 219, 181, is a little paler and greyer than the classic
-# one and still leaves room for the highlight (it goes to 247, 239, 222);
-# the green and red inks are deep enough to stand at least 7 to 1 against it.
+# The ground is the classic one; every ink is deep enough to stand at least
+# 7 to 1 against it.
 CONTRAST = {
-    'ivory': (231, 219, 181),
+    'ivory': GROUND,
     'font': 'sans',
     'dots': 'solid',
     'dotinks': {'r': (10, 22, 92), 'g': (10, 22, 92), 'b': (10, 22, 92)},
     'bamboo': 'bar',
-    'bambooinks': {'r': (0, 76, 38), 'g': (0, 76, 38), 'b': (0, 76, 38)},
-    'stickw': 7.0,
-    'weight': 1.35,
+    'bambooinks': {'r': (0, 64, 30), 'g': (0, 64, 30), 'b': (0, 64, 30)},
+    'stickw': 5.0,
+    'weight': 1.2,
+    'dotscale': 0.9,
     'numbox': (5, 2, 35, 19), 'numink': (0, 0, 0),
-    'wanbox': (4, 20, 36, 44.5), 'wanink': (134, 0, 0),
-    'windbox': (3, 3, 37, 43), 'windink': (0, 0, 0),
-    'redink': (134, 0, 0), 'greenink': (0, 76, 38), 'frameink': (10, 22, 92),
-    'flowercol': {'wood': (60, 36, 20), 'plum': (170, 20, 80), 'heart': (0, 0, 0),
-                  'leaf': (0, 76, 38), 'orchid': (90, 20, 130), 'mum': (190, 100, 0),
-                  'mumheart': (0, 0, 0), 'frame': (0, 76, 38)},
-    'seasoncol': {'leaf': (0, 76, 38), 'bud': (170, 20, 80), 'sun': (190, 90, 0),
-                  'maple': (160, 30, 0), 'snow': (10, 22, 92), 'char': (0, 0, 0),
-                  'frame': (10, 22, 92)},
+    'wanbox': (4, 20, 36, 44.5), 'wanink': (115, 0, 0),
+    'windbox': (5, 5, 35, 41), 'windink': (0, 0, 0),
+    'redink': (115, 0, 0), 'greenink': (0, 64, 30), 'frameink': (10, 22, 92),
+    'flowercol': {'wood': (60, 36, 20), 'plum': (107, 0, 66), 'leaf': (0, 64, 30),
+                  'orchid': (66, 8, 107), 'mum': (99, 40, 0), 'mumheart': (0, 0, 0),
+                  'cane': (82, 48, 16), 'frame': (0, 64, 30)},
+    'seasoncol': {'leaf': (0, 64, 30), 'sun': (107, 28, 0), 'maple': (115, 0, 0),
+                  'snow': (10, 22, 92), 'char': (0, 62, 80), 'frame': (0, 62, 80)},
 }
 
 SETS = [('tiles0', CLASSIC), ('tiles1', INDEXED), ('tiles2', CONTRAST)]
@@ -122,11 +128,53 @@ def indexed(im):
     return data, pal
 
 
-def tilesheet(style):
+# What the game refuses to load: a picture without pixels or wider or higher
+# than a PCX header can say, one of more than 64 Mi pixels, and a tile set
+# smaller than its 44 face cells of 40 x 46, 9 to a row, 42 x 48 apart.
+CELLW, CELLH = 40, 46
+TILESETW, TILESETH = 8 * 42 + CELLW, 4 * 48 + CELLH
+MAXSIDE = 65536
+MAXPIXELS = 64 << 20
+DEALT = list(range(34)) + list(range(36, 44))
+
+
+def refuse(name, why):
+    """Stop before anything is written, saying why."""
+    sys.exit('make.py: not writing %s: %s' % (name, why))
+
+
+def checkpicture(name, width, height):
+    if not (1 <= width <= MAXSIDE and 1 <= height <= MAXSIDE):
+        refuse(name, '%d x %d pixels is a size the game cannot load' % (width, height))
+    if width * height > MAXPIXELS:
+        refuse(name, '%d x %d pixels is more than the game holds' % (width, height))
+
+
+def checktileset(name, sheet, cells):
+    """A tile set the game loads and plays with: big enough for every cell,
+    every cell the size of a face, every dealt face its own picture."""
+    checkpicture(name, sheet.width, sheet.height)
+    if sheet.width < TILESETW or sheet.height < TILESETH:
+        refuse(name, '%d x %d is smaller than the %d x %d the game reads faces from'
+               % (sheet.width, sheet.height, TILESETW, TILESETH))
+    seen = {}
+    for f, face in enumerate(cells):
+        if face.size != (CELLW, CELLH):
+            refuse(name, 'face %d is %d x %d, not %d x %d' % ((f,) + face.size + (CELLW, CELLH)))
+        if f in DEALT:
+            key = face.tobytes()
+            if key in seen:
+                refuse(name, 'faces %d and %d are the same picture' % (seen[key], f))
+            seen[key] = f
+
+
+def tilesheet(name, style):
     """The whole tile set picture: 44 faces, 9 to a row, 42 x 48 apart."""
-    sheet = Image.new('RGB', (376, 238), OLIVE)
-    for f in range(44):
-        sheet.paste(faces.drawface(style, f), ((f % 9) * 42, (f // 9) * 48))
+    cells = [faces.drawface(style, f) for f in range(44)]
+    sheet = Image.new('RGB', (TILESETW, TILESETH), OLIVE)
+    checktileset(name, sheet, cells)
+    for f, face in enumerate(cells):
+        sheet.paste(face, ((f % 9) * 42, (f // 9) * 48))
     return sheet
 
 
@@ -134,16 +182,16 @@ def template():
     """A blank tile set to paint over: every cell clear ivory with its face
     number at the top left, the cells of faces 34 and 35 grey (never shown),
     the gaps between cells in the board's olive."""
-    sheet = Image.new('RGB', (376, 238), OLIVE)
+    sheet = Image.new('RGB', (TILESETW, TILESETH), OLIVE)
     p = sheet.load()
     for f in range(44):
         x0, y0 = (f % 9) * 42, (f // 9) * 48
-        fill = (200, 200, 200) if f in (34, 35) else CLASSIC['ivory']
+        fill = (200, 200, 200) if f in (34, 35) else GROUND
         for y in range(46):
             for x in range(40):
                 p[x0 + x, y0 + y] = fill
         for i, ch in enumerate(str(f)):
-            for y, row in enumerate(faces.MARKFONT[ch]):
+            for y, row in enumerate(markfont.MARKFONT[ch]):
                 for x, c in enumerate(row):
                     if c == '#':
                         p[x0 + 2 + 6 * i + x, y0 + 2 + y] = (120, 120, 120)
@@ -151,6 +199,7 @@ def template():
 
 
 def save8(path, im):
+    checkpicture(os.path.basename(path), im.width, im.height)
     data, pal = indexed(im)
     pcx.write8(path, im.width, im.height, data, pal)
     check(path, im.width, im.height, data, pal)
@@ -244,7 +293,7 @@ def main():
     if sheets:
         os.makedirs(out, exist_ok=True)
     for name, style in SETS:
-        sheet = tilesheet(style)
+        sheet = tilesheet(name + '.pcx', style)
         save8(os.path.join(data, name + '.pcx'), sheet)
         if sheets:
             big = snap565(sheet).resize((sheet.width * 3, sheet.height * 3), Image.NEAREST)
@@ -256,6 +305,10 @@ def main():
         path = os.path.join(data, 'bg%d.pcx' % k)
         if kind == 'planar':
             pix, pal = im
+            checkpicture(os.path.basename(path), pal['w'], pal['h'])
+            if len(pal['colours']) > 16:
+                refuse(os.path.basename(path), '%d colours, and a planar picture holds 16'
+                       % len(pal['colours']))
             pcx.writeplanar(path, pal['w'], pal['h'], pix, pal['colours'])
             check(path, pal['w'], pal['h'], pix, pal['colours'])
         else:
