@@ -1,5 +1,5 @@
-// bare.cpp -- the least a web page like the game's can do, built the same
-// way: SDL started, the 640 x 400 screen, one frame presented (in the
+// bare.cpp -- the least a program on the game's web page can do, built the
+// same way: SDL started, the 640 x 400 screen, one frame presented (in the
 // browser the unlock puts it on the canvas), then the end. The time until
 // its frame is the floor the game page's first frame is measured against.
 #include "SDL.h"

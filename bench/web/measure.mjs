@@ -1,8 +1,9 @@
 // measure.mjs -- the web build's figures, side by side in one run (run by
 // tools/webmeasure, which builds everything first):
 //   the time from navigation to the first frame on the canvas, the game page
-//   against the bare one-frame page, taking turns, each load in a fresh
-//   browser context with nothing cached;
+//   against the bare one-frame program on the same page with the same
+//   pictures, taking turns, each load in a fresh browser context with
+//   nothing cached;
 //   the bytes the game page fetches before its first frame, raw and
 //   compressed as a static host sends them (gzip -9; brotli for comparison),
 //   and what they would be with only tiles0.pcx in the pictures' package;
@@ -61,7 +62,7 @@ try {
   const game = [], bare = [];
   let sent;
   for (let i = 0; i < runs; i++) {
-    bare.push((await load(run, 'bench/webbare.html')).ms);
+    bare.push((await load(run, 'bench/bare/index.html')).ms);
     const g = await load(run, 'site/index.html');
     game.push(g.ms);
     sent = g.bodies;
