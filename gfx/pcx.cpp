@@ -215,9 +215,12 @@ int readpcx(const char *name, gs *set) {
     // A 1-bit file may have no planes at all: its lines are empty and every
     // pixel keeps index 0. The buffer then still gets one byte, so that a
     // zero-sized allocation is never mistaken for a failed one.
+    // Both sizes are bounded above, so they fit a size_t of 32 bits too (the
+    // web build's).
+    size_t linelen = static_cast<size_t>(len);
     linebuffer line;
-    line.bytes = static_cast<uint8_t *>(malloc(len ? len : 1));
-    auto *image = static_cast<uint8_t *>(calloc(pixels, 1));
+    line.bytes = static_cast<uint8_t *>(malloc(linelen ? linelen : 1));
+    auto *image = static_cast<uint8_t *>(calloc(static_cast<size_t>(pixels), 1));
     if (!line.bytes || !image) {
         free(image);
         return 8;
@@ -232,7 +235,7 @@ int readpcx(const char *name, gs *set) {
     if (bits == 1) makespread();
     bool ended = false;
     for (int y = 0; y < set->ysize; y++) {
-        decodeline(line.bytes, len, ended);
+        decodeline(line.bytes, linelen, ended);
         uint8_t *row = image + static_cast<size_t>(y) * xsize;
         if (bits == 8) {
             memcpy(row, line.bytes, xsize);  // the bytes beyond the width are padding
