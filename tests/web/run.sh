@@ -21,7 +21,10 @@ if ldd "$webframes" | grep -q sdl12-compat; then
 fi
 # shellcheck source=../../tools/webenv
 . "$source/tools/webenv"
-emcmake cmake -S "$source" -B "$build/web" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+# Warnings are errors in CI here too, as in the desktop build (tools/test).
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+emcmake cmake -S "$source" -B "$build/web" -DCMAKE_BUILD_TYPE=MinSizeRel -DPAGODA_WERROR=$werror >/dev/null
 cmake --build "$build/web" -j"$(nproc)" >/dev/null
 cd "$source/tests/web"
 # The packages as pinned in the lockfile, again only when it changed.
