@@ -1,11 +1,13 @@
 // webserve.mjs -- a small static web server for the built page: the files of
-// one folder on 127.0.0.1, with the types a browser needs for WebAssembly.
+// one folder on 127.0.0.1, with the types a browser needs for WebAssembly,
+// gzip-compressed for a browser that takes it, as static hosts send them.
 // tools/web runs it; the page's tests start and stop it from their code.
 // Usage: node tools/webserve.mjs FOLDER [PORT]   (PORT 0 or none: any free one)
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -14,6 +16,16 @@ const types = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
 };
+
+// Compressed once for each content of a file, as a host compresses ahead.
+const gzipped = new Map();
+function compressed(file, body) {
+  const known = gzipped.get(file);
+  if (known && known.raw.equals(body)) return known.gz;
+  const gz = gzipSync(body, { level: 9 });
+  gzipped.set(file, { raw: body, gz });
+  return gz;
+}
 
 // Resolves to the running server; its address is server.url.
 export function serve(folder, port = 0) {
@@ -26,10 +38,13 @@ export function serve(folder, port = 0) {
       return;
     }
     try {
-      const body = await readFile(file);
-      response.writeHead(200, {
-        'Content-Type': types[extname(file)] || 'application/octet-stream',
-      });
+      let body = await readFile(file);
+      const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream' };
+      if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        body = compressed(file, body);
+        headers['Content-Encoding'] = 'gzip';
+      }
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');

@@ -40,9 +40,10 @@ function firstframe() {
     if (window.firstframe === undefined) window.firstframe = performance.now();
   };
 }
-async function load(run, path) {
+async function load(run, path, network) {
   const context = await run.browser.createBrowserContext();
   const page = await context.newPage();
+  if (network) await page.emulateNetworkConditions(network);
   const bodies = [];
   page.on('response', async (r) => {
     try { bodies.push({ url: r.url(), body: await r.buffer() }); } catch { /* a redirect or an aborted one */ }
@@ -81,6 +82,18 @@ try {
   const tiles0 = readFileSync(join(source, 'data', 'tiles0.pcx'));
   console.log(`pictures' package: ${kb(gz(data))} KB gzip; tiles0.pcx alone ${kb(gz(tiles0))} KB gzip: ` +
               `${kb(gz(data) - gz(tiles0))} KB less before the first frame`);
+  // The same two pages over a slow link, the pictures' package as built and
+  // with tiles0.pcx alone (both gzip-compressed by the server).
+  for (const [name, mbit, latency] of [['10 Mbit/s, 40 ms', 10, 40], ['1.6 Mbit/s, 150 ms', 1.6, 150]]) {
+    const slow = { full: [], tiles0: [] };
+    for (let i = 0; i < 5; i++) {
+      for (const [which, path] of [['full', 'site/index.html'], ['tiles0', 'bench/tiles0/index.html']]) {
+        slow[which].push((await load(run, path, { latency, download: mbit * 125000, upload: mbit * 125000 })).ms);
+      }
+    }
+    console.log(`first frame over ${name}: all pictures ${median(slow.full).toFixed(0)} ms, ` +
+                `tiles0.pcx alone ${median(slow.tiles0).toFixed(0)} ms (medians of 5)`);
+  }
   const js = readFileSync(join(site, 'pagoda.js')), wasm = readFileSync(join(site, 'pagoda.wasm'));
   console.log(`pagoda.js + pagoda.wasm: ${kb(gz(js))} + ${kb(gz(wasm))} = ${kb(gz(js) + gz(wasm))} KB gzip ` +
               `(${kb(br(js) + br(wasm))} KB brotli; goal 64 KB or less)`);
