@@ -363,7 +363,7 @@ def flower(f, i):
             f.line([(x - 2.6, y), (x + 2.6, y)], 1.0, st['ivory'])
         for x, y, ang in ((27, 10, -25), (29, 17, 10), (8, 20, 200), (27, 28, 20), (7, 31, 160)):
             f.ellipse(x, y, 6.5, 1.9, ang, c['cane'])
-    f.frame(1.5, 1.5, 38.5, 44.5, 1.0, c['frame'], radius=5)
+    f.frame(1, 1, 39, 45, 1.0, c['frame'], radius=5)
 
 
 def season(f, i):
@@ -401,7 +401,7 @@ def season(f, i):
                 b = a + s * 0.75
                 f.line([(bx, by), (bx + 2.4 * math.cos(b), by + 2.4 * math.sin(b))], 1.0, c['snow'])
     f.glyph('春夏秋冬'[i], (9, 22, 31, 42.5), c['char'])
-    f.frame(1.5, 1.5, 38.5, 44.5, 1.0, c['frame'])
+    f.frame(1, 1, 39, 45, 1.0, c['frame'])
 
 
 # ------------------------------------------------------------------ sets
