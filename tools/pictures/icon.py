@@ -21,6 +21,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import faces  # noqa: E402
+from board import shadows  # noqa: E402
 import make   # noqa: E402
 import pcx    # noqa: E402
 
@@ -33,19 +34,6 @@ OUTER = (247, 243, 247)   # outer light strip
 # Where the bottom tile's (px, py) stands on the 64 x 64 canvas. Each level up
 # moves a tile 4 right and 4 up, so the stack covers x 5..58 and y 2..61.
 ORIGIN = (11, 10)
-
-
-def shadows(sx, sy):
-    """The shadow shapes the game stamps for a tile open on every side, as
-    (x, y, w, h) rectangles about the shadow origin."""
-    top = [(6, -8, 40), (4, -7, 43), (2, -6, 43), (1, -5, 43),
-           (0, -4, 43), (-1, -3, 43), (-2, -2, 43), (-3, -1, 43)]
-    rects = [(sx + x, sy + y, w, 1) for x, y, w in top]
-    rects.append((sx + 46, sy - 6, 2, 23))
-    rects += [(sx + 45 - k, sy - 6 + k, 1, 24) for k in range(6)]
-    rects += [(sx + 47 - k, sy + 16 + k, 1, 24) for k in range(8)]
-    rects.append((sx + 38, sy, 2, 2))
-    return rects
 
 
 def stack(cells, z=1):

@@ -54,6 +54,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pcx       # noqa: E402
+from board import TILES, place, shadows  # noqa: E402
 from markfont import MARKFONT  # noqa: E402
 
 CELLW, CELLH = 40, 46
@@ -262,39 +263,6 @@ def look(c, bg):
 
 
 # ----------------------------------------------------------- the board
-
-LAYOUT = [  # (gy, [(gx, n), ...]) as the game's table; n < 0 one tile on level ~n
-    (0, [(2, 1), (4, 1), (6, 1), (8, 1), (10, 1), (12, 1), (14, 1), (16, 1), (18, 1), (20, 1), (22, 1), (24, 1)]),
-    (2, [(6, 1), (8, 2), (10, 2), (12, 2), (14, 2), (16, 2), (18, 2), (20, 1)]),
-    (4, [(4, 1), (6, 1), (8, 2), (10, 3), (12, 3), (14, 3), (16, 3), (18, 2), (20, 1), (22, 1)]),
-    (6, [(2, 1), (4, 1), (6, 1), (8, 2), (10, 3), (12, 4), (14, 4), (16, 3), (18, 2), (20, 1), (22, 1), (24, 1)]),
-    (7, [(0, 1), (26, 1), (28, 1), (13, -5)]),
-    (8, [(2, 1), (4, 1), (6, 1), (8, 2), (10, 3), (12, 4), (14, 4), (16, 3), (18, 2), (20, 1), (22, 1), (24, 1)]),
-    (10, [(4, 1), (6, 1), (8, 2), (10, 3), (12, 3), (14, 3), (16, 3), (18, 2), (20, 1), (22, 1)]),
-    (12, [(6, 1), (8, 2), (10, 2), (12, 2), (14, 2), (16, 2), (18, 2), (20, 1)]),
-    (14, [(2, 1), (4, 1), (6, 1), (8, 1), (10, 1), (12, 1), (14, 1), (16, 1), (18, 1), (20, 1), (22, 1), (24, 1)]),
-]
-TILES = [(gx, gy, level) for gy, row in LAYOUT for gx, n in row
-         for level in (range(n) if n > 0 else [-n - 1])]
-assert len(TILES) == 144
-
-
-def place(t):
-    gx, gy, level = t
-    return 21 * gx + 4 * level + 2, 24 * gy - 4 * level + 10
-
-
-def shadows(sx, sy):
-    """The shadow shapes of a tile open on every side, as (x, y, w, h)."""
-    top = [(6, -8, 40), (4, -7, 43), (2, -6, 43), (1, -5, 43),
-           (0, -4, 43), (-1, -3, 43), (-2, -2, 43), (-3, -1, 43)]
-    rects = [(sx + x, sy + y, w, 1) for x, y, w in top]
-    rects.append((sx + 46, sy - 6, 2, 23))
-    rects += [(sx + 45 - k, sy - 6 + k, 1, 24) for k in range(6)]
-    rects += [(sx + 47 - k, sy + 16 + k, 1, 24) for k in range(8)]
-    rects.append((sx + 38, sy, 2, 2))
-    return rects
-
 
 def body(px, py):
     return (px - 6, py, 46, 52)  # the light strips of open sides included
