@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "support/game_deal.h"
 
 namespace {
 
@@ -84,40 +85,6 @@ std::vector<int> pairsfrom(const std::vector<int> &draws) {
             }
     }
     return pairs;
-}
-
-// One attempt played from the full board of the records in tiles, taking its
-// random numbers from draws at position at: at each step one draw for each
-// free tile in index order, and the two lowest keys are the pair. Gives the
-// removal order (cut short when stuck) and moves at past the draws it used.
-struct attemptrun {
-    bool completed;
-    std::vector<int> order;
-};
-attemptrun replayattempt(const std::vector<int> &draws, size_t &at) {
-    attemptrun run{false, {}};
-    for (tile &t : tiles) t.flags = 0;
-    while (run.order.size() < NUMTILES) {
-        setfreebits();
-        int first = -1, second = -1;
-        for (int i = 0; i < NUMTILES; i++) {
-            if (tiles[i].flags & (TF_BLOCKED | TF_REMOVED)) continue;
-            int key = (draws.at(at++) & 0xffff00) | i;
-            if (first < 0 || key < first) {
-                second = first;
-                first = key;
-            } else if (second < 0 || key < second) {
-                second = key;
-            }
-        }
-        if (second < 0) return run;
-        for (int key : {first, second}) {
-            run.order.push_back(key & 0xff);
-            tiles[key & 0xff].flags |= TF_REMOVED;
-        }
-    }
-    run.completed = true;
-    return run;
 }
 
 // Four towers of seven and 58 stacks of two, none touching another: the
@@ -248,7 +215,7 @@ TEST(Deal, AttemptsStartOverFromTheFullBoard) {
             int attempts = 0;
             attemptrun run;
             do {
-                run = replayattempt(draws, at);
+                run = replayattempt([&draws, &at] { return draws.at(at++); });
                 attempts++;
             } while (!run.completed);
             ASSERT_EQ(run.order, deal.order) << c.name << ", seed " << seed << ", " << attempts << " attempts";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "font/font.h"
+#include "support/paddedscreen.h"
 #include "support/screen.h"
 
 namespace {
@@ -160,60 +161,13 @@ std::string printable(const std::string &text) {
 
 // Every screen pixel is what the text at (x0, y0) over the background makes it.
 testing::AssertionResult drawnas(const std::string &text, int x0, int y0) {
-    std::ostringstream bad;
-    int wrong = 0;
-    for (int y = 0; y < vysize; y++) {
-        for (int x = 0; x < vxsize; x++) {
-            uint16_t want = expected(text, x0, y0, x, y), got = pixelat(x, y);
-            if (want == got) continue;
-            if (++wrong <= 6) {
-                rgb w = colourof(want), g = colourof(got);
-                bad << "\n    (" << x << ", " << y << ") want " << w.r << "," << w.g << "," << w.b << " got "
-                    << g.r << "," << g.g << "," << g.b;
-            }
-        }
-    }
-    if (!wrong) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << wrong << " pixels wrong for \"" << printable(text) << "\" at (" << x0 << ", "
-                                       << y0 << "):" << bad.str();
+    std::vector<uint16_t> want;
+    for (int y = 0; y < vysize; y++)
+        for (int x = 0; x < vxsize; x++) want.push_back(expected(text, x0, y0, x, y));
+    std::string wrong = differences(want);
+    if (wrong.empty()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "\"" << printable(text) << "\" at (" << x0 << ", " << y0 << "): " << wrong;
 }
-
-// The screen pointed at a buffer of the test's own, with padding after every
-// row and guard rows above and below; restores the real screen when it goes.
-struct paddedscreen {
-    static constexpr int PAD = 10, GUARD = 20;  // pixels per row, rows on each side
-    std::vector<uint16_t> words;
-    uint16_t *savedmem;
-    int savedstride;
-    uint16_t fill;
-
-    paddedscreen()
-        : words(static_cast<size_t>(vysize + 2 * GUARD) * (vxsize + PAD)),
-          savedmem(videomem),
-          savedstride(stride),
-          fill(pixelof(200, 100, 50)) {
-        for (auto &w : words) w = fill;
-        stride = 2 * (vxsize + PAD);
-        videomem = words.data() + static_cast<size_t>(GUARD) * (vxsize + PAD);
-    }
-    ~paddedscreen() {
-        videomem = savedmem;
-        stride = savedstride;
-    }
-    paddedscreen(const paddedscreen &) = delete;
-    paddedscreen &operator=(const paddedscreen &) = delete;
-
-    // Words outside the screen's pixels (guard rows and row padding) that were written.
-    int outsidewritten() const {
-        int n = 0;
-        for (int row = 0; row < vysize + 2 * GUARD; row++) {
-            bool screenrow = row >= GUARD && row < GUARD + vysize;
-            for (int col = screenrow ? vxsize : 0; col < vxsize + PAD; col++)
-                n += words[static_cast<size_t>(row) * (vxsize + PAD) + col] != fill;
-        }
-        return n;
-    }
-};
 
 std::string repeat(int n, char c) { return std::string(static_cast<size_t>(n), c); }
 
@@ -235,12 +189,12 @@ TEST(Text, DrawnOverThePicture) {
     };
     for (int own = 0; own < 2; own++) {
         std::optional<paddedscreen> screen;
-        if (own) screen.emplace();
+        if (own) screen.emplace(vxsize, vysize, 20, 20);
         for (auto &k : cases) {
             paintbackground();
             drawprintfxy(k.x, k.y, "%s", k.text.c_str());
             EXPECT_TRUE(drawnas(k.text, k.x, k.y)) << (own ? "on the padded screen" : "on the display");
-            if (own) { EXPECT_EQ(screen->outsidewritten(), 0) << "\"" << printable(k.text) << "\""; }
+            if (own) { EXPECT_EQ(screen->firstbadpad(), -1) << "\"" << printable(k.text) << "\""; }
         }
     }
 }
@@ -287,13 +241,13 @@ TEST(Text, SolidBlockIsOneWhiteCell) {
     for (auto k : cases) {
         paintbackground();
         drawcharxy(k.x, k.y, 127);
-        int wrong = 0;
+        std::vector<uint16_t> want;
         for (int y = 0; y < vysize; y++)
             for (int x = 0; x < vxsize; x++) {
                 bool inside = x >= k.x && x < k.x + GW && y >= k.y && y < k.y + GH;
-                wrong += pixelat(x, y) != (inside ? white() : background(x, y));
+                want.push_back(inside ? white() : background(x, y));
             }
-        EXPECT_EQ(wrong, 0) << "block at (" << k.x << ", " << k.y << ")";
+        EXPECT_EQ(differences(want), "") << "block at (" << k.x << ", " << k.y << ")";
     }
 }
 
@@ -304,16 +258,11 @@ TEST(Text, EachCharacterAdvancesSixPixels) {
     for (const char *text : cases) {
         paintbackground();
         drawprintfxy(13, 29, "%s", text);
-        std::vector<uint16_t> whole;
-        for (int y = 0; y < vysize; y++)
-            for (int x = 0; x < vxsize; x++) whole.push_back(pixelat(x, y));
+        std::vector<uint16_t> whole = grabscreen();
         paintbackground();
         int x = 13;
         for (const char *p = text; *p; p++, x += GW) drawcharxy(x, 29, static_cast<uint8_t>(*p));
-        size_t i = 0, wrong = 0;
-        for (int y = 0; y < vysize; y++)
-            for (int px = 0; px < vxsize; px++) wrong += pixelat(px, y) != whole[i++];
-        EXPECT_EQ(wrong, 0u) << "\"" << printable(text) << "\"";
+        EXPECT_EQ(differences(whole), "") << "\"" << printable(text) << "\"";
     }
 }
 
@@ -349,7 +298,8 @@ TEST(Text, LongTextIsCutAt255Characters) {
 
 TEST(Text, ClippedToTheScreen) {
     fontup();
-    paddedscreen screen;
+    // Padding after every row and guard rows above and below the screen.
+    paddedscreen screen(vxsize, vysize, 20, 20);
     struct { const char *text; int x, y; } const cases[] = {
         {"\x7f" "AB", -3, 10},       // partly off the left edge
         {"\x7f" "AB", -14, 10},      // first cells wholly off the left
@@ -386,7 +336,7 @@ TEST(Text, ClippedToTheScreen) {
             std::string where = "\"" + printable(k.text) + "\" at (" + std::to_string(k.x) + ", " +
                                 std::to_string(k.y) + (bychar ? ") by character" : ")");
             EXPECT_TRUE(drawnas(k.text, k.x, k.y)) << where;
-            EXPECT_EQ(screen.outsidewritten(), 0) << where;
+            EXPECT_EQ(screen.firstbadpad(), -1) << where;
         }
     }
 }

@@ -79,25 +79,8 @@ std::vector<uint16_t> boardbase() {
     return grabscreen();
 }
 
-std::string describe(uint16_t p) {
-    rgb c = colourof(p);
-    char text[32];
-    snprintf(text, sizeof text, "(%d, %d, %d)", c.r, c.g, c.b);
-    return text;
-}
-
 void expectscreen(const std::vector<uint16_t> &want, const std::string &what) {
-    std::vector<uint16_t> got = grabscreen();
-    int wrong = 0;
-    std::string report;
-    for (int y = 0; y < vysize; y++)
-        for (int x = 0; x < vxsize; x++) {
-            if (got[at(x, y)] == want[at(x, y)]) continue;
-            if (++wrong <= 8)
-                report += "  (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + describe(got[at(x, y)]) +
-                          ", want " + describe(want[at(x, y)]) + "\n";
-        }
-    EXPECT_EQ(wrong, 0) << what << ": pixels differ, first ones:\n" << report;
+    EXPECT_EQ(differences(want), "") << what;
 }
 
 // Paints the body of t into an expected screen, clipped to the screen.

@@ -15,6 +15,7 @@
 
 #include "gfx/gfx.h"
 #include "support/pcxfile.h"
+#include "support/scratch.h"
 #include "support/screen.h"
 
 namespace {

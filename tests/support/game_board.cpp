@@ -39,14 +39,17 @@ void maketileset(gs *set, int w, int h) {
     memcpy(set->image, image.data(), image.size());
 }
 
-void boardsetup() {
+void boardsetup(const char *tilesetfile) {
     static bool ready;
     if (!ready) {
         openscreen();
         initfont();
         makeshadowplane();
         // Exactly the smallest size: a face read from outside its cell runs off the picture.
-        maketileset(&tilesgs, TILESETW, TILESETH);
+        if (!tilesetfile)
+            maketileset(&tilesgs, TILESETW, TILESETH);
+        else if (readpcx(tilesetfile, &tilesgs) != 0)
+            abort();
         solidrect(0, 0, vxsize, vysize, BGRED, BGGREEN, BGBLUE);
         copytoback(0);
         ready = true;
@@ -59,12 +62,4 @@ void boardsetup() {
 void keeponly(std::initializer_list<int> keep) {
     for (tile &t : tiles) t.flags |= TF_REMOVED;
     for (int i : keep) tiles[i].flags &= ~TF_REMOVED;
-}
-
-std::vector<uint16_t> grabscreen() {
-    std::vector<uint16_t> shot;
-    shot.reserve(static_cast<size_t>(vxsize) * static_cast<size_t>(vysize));
-    for (int y = 0; y < vysize; y++)
-        for (int x = 0; x < vxsize; x++) shot.push_back(pixelat(x, y));
-    return shot;
 }

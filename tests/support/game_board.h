@@ -29,13 +29,10 @@ std::vector<uint8_t> tileimage(int w, int h);
 rgb tilecolour(int k);
 
 // Once per process: the dummy screen, the glyphs, the shadow plane, the tile
-// set in tilesgs and the plain background in back buffer 0. Every call then
-// deals afresh with faces 34 (which match nothing) and sets the prompt to
-// "Click on a tile".
-void boardsetup();
+// set in tilesgs (the picture above, or the one read from tilesetfile) and
+// the plain background in back buffer 0. Every call then deals afresh with
+// faces 34 (which match nothing) and sets the prompt to "Click on a tile".
+void boardsetup(const char *tilesetfile = nullptr);
 
 // Every tile but those named removed.
 void keeponly(std::initializer_list<int> keep);
-
-// The screen as packed rows of vxsize pixels.
-std::vector<uint16_t> grabscreen();

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "support/pcxfile.h"
+#include "support/scratch.h"
 
 void writepcx(const std::string &name, int w, int h, const std::vector<uint8_t> &image, const std::vector<rgb> &palette,
               int xmin) {
@@ -26,18 +27,10 @@ std::vector<rgb> spreadpalette() {
     return colours;
 }
 
-static char scratch[] = "/tmp/pagoda-test-XXXXXX";
-
-static void removescratch() { std::filesystem::remove_all(scratch); }
-
 void enterscratchdir() {
-    static bool made;
-    if (made) {
-        std::filesystem::remove_all("data");
-    } else {
-        if (!mkdtemp(scratch)) abort();
-        atexit(removescratch);
-        made = true;
-    }
-    if (chdir(scratch) != 0 || mkdir("data", 0700) != 0) abort();
+    // After the first call the working directory is the scratch directory.
+    static bool entered;
+    if (entered) std::filesystem::remove_all("data");
+    if (chdir(scratchdir().c_str()) != 0 || mkdir("data", 0700) != 0) abort();
+    entered = true;
 }

@@ -5,9 +5,11 @@
 
 #include "gfx/gfx.h"
 
-paddedscreen::paddedscreen(int w, int h, int padbytes)
-    : words(static_cast<size_t>((2 * w + padbytes) / 2 * h)),
+paddedscreen::paddedscreen(int w, int h, int padbytes, int guardrows)
+    : words(static_cast<size_t>((2 * w + padbytes) / 2 * (h + 2 * guardrows))),
       width(w),
+      height(h),
+      guard(guardrows),
       rowbytes(2 * w + padbytes),
       savedmem(videomem),
       savedstride(stride),
@@ -15,8 +17,9 @@ paddedscreen::paddedscreen(int w, int h, int padbytes)
       savedysize(vysize) {
     auto *bytes = reinterpret_cast<uint8_t *>(words.data());
     memset(bytes, PADBYTE, words.size() * 2);
-    for (int y = 0; y < h; y++) memset(bytes + y * rowbytes, 0, 2 * static_cast<size_t>(w));
-    videomem = words.data();
+    uint8_t *first = bytes + static_cast<size_t>(guard) * rowbytes;
+    for (int y = 0; y < h; y++) memset(first + static_cast<size_t>(y) * rowbytes, 0, 2 * static_cast<size_t>(w));
+    videomem = reinterpret_cast<uint16_t *>(first);
     stride = rowbytes;
     vxsize = w;
     vysize = h;
@@ -33,7 +36,10 @@ long paddedscreen::firstbadpad() const {
     auto *bytes = reinterpret_cast<const uint8_t *>(words.data());
     long total = static_cast<long>(words.size() * 2);
     long pixelbytes = 2L * width;
-    for (long i = 0; i < total; i++)
-        if (i % rowbytes >= pixelbytes && bytes[i] != PADBYTE) return i;
+    long firstpixel = static_cast<long>(guard) * rowbytes, endpixel = firstpixel + static_cast<long>(height) * rowbytes;
+    for (long i = 0; i < total; i++) {
+        bool pixel = i >= firstpixel && i < endpixel && (i - firstpixel) % rowbytes < pixelbytes;
+        if (!pixel && bytes[i] != PADBYTE) return i;
+    }
     return -1;
 }

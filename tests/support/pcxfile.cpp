@@ -1,9 +1,8 @@
-// pcxfile.cpp -- the tests' PCX writer and scratch files.
+// pcxfile.cpp -- the PCX writer of the tests, the benchmarks and the fuzz seeds.
 #include "support/pcxfile.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 bytes pcxheader(const pcxhead &h) {
     bytes out(128, 0);
@@ -76,23 +75,6 @@ bytes pcx1file(int w, int h, int planes, const bytes &indexes, const uint8_t col
         out.insert(out.end(), coded.begin(), coded.end());
     }
     return out;
-}
-
-static std::string scratchdir;
-
-static void removescratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratchdir, ignored);
-}
-
-std::string scratchpath(const std::string &name) {
-    if (scratchdir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pagoda-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) abort();
-        scratchdir = pattern;
-        atexit(removescratch);
-    }
-    return scratchdir + "/" + name;
 }
 
 void writefile(const std::string &path, const bytes &data) {

@@ -1,5 +1,6 @@
 // pcxfile.h -- a small PCX writer of our own, for building picture files in
-// the tests from a few fields and rows instead of keeping binary blobs.
+// the tests, the benchmarks and the fuzz seeds from a few fields and rows
+// instead of keeping binary blobs.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -35,6 +36,4 @@ bytes pcx8file(int w, int h, int bytesperline, const bytes &indexes, const bytes
 // bytes per line is the width rounded up to a whole number of 16-bit words.
 bytes pcx1file(int w, int h, int planes, const bytes &indexes, const uint8_t colours[48]);
 
-// A path for name in a scratch directory of this process, made on first use.
-std::string scratchpath(const std::string &name);
-void writefile(const std::string &path, const bytes &data);
+void writefile(const std::string &path, const bytes &data);  // the whole file, or abort

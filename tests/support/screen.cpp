@@ -2,6 +2,7 @@
 #include "support/screen.h"
 
 #include <cstdlib>
+#include <sstream>
 
 #include "SDL.h"
 
@@ -26,14 +27,30 @@ rgb colourof(uint16_t pixel) {
     return {r, g, b};
 }
 
+std::vector<uint16_t> grabscreen() {
+    std::vector<uint16_t> shot;
+    shot.reserve(static_cast<size_t>(vxsize) * static_cast<size_t>(vysize));
+    for (int y = 0; y < vysize; y++)
+        for (int x = 0; x < vxsize; x++) shot.push_back(pixelat(x, y));
+    return shot;
+}
+
+std::string describe(uint16_t pixel) {
+    rgb c = colourof(pixel);
+    std::ostringstream s;
+    s << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+    return s.str();
+}
+
 std::string differences(const std::vector<uint16_t> &want) {
-    std::string s;
+    std::ostringstream s;
     int n = 0;
     for (int y = 0; y < vysize; y++)
-        for (int x = 0; x < vxsize; x++)
-            if (pixelat(x, y) != want[static_cast<size_t>(y * vxsize + x)] && n++ < 4)
-                s += "(" + std::to_string(x) + "," + std::to_string(y) + ") is " + std::to_string(pixelat(x, y)) +
-                     " want " + std::to_string(want[static_cast<size_t>(y * vxsize + x)]) + "; ";
-    if (n > 4) s += std::to_string(n) + " pixels differ";
-    return s;
+        for (int x = 0; x < vxsize; x++) {
+            uint16_t got = pixelat(x, y), expected = want[static_cast<size_t>(y) * static_cast<size_t>(vxsize) + x];
+            if (got == expected || ++n > 8) continue;
+            s << "\n  (" << x << ", " << y << ") is " << describe(got) << ", want " << describe(expected);
+        }
+    if (n == 0) return "";
+    return std::to_string(n) + " pixels differ, the first:" + s.str();
 }

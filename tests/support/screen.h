@@ -16,7 +16,10 @@ void openscreen();                  // opendisplay(640, 400) on the dummy driver
 uint16_t &pixelat(int x, int y);    // the screen word at (x, y), honouring stride
 uint16_t pixelof(int r, int g, int b);  // the screen pixel for a colour
 rgb colourof(uint16_t pixel);       // what SDL_GetRGB reads back from a pixel
+std::string describe(uint16_t pixel);  // its colour as "(r, g, b)"
 
+// The screen as packed rows of vxsize pixels.
+std::vector<uint16_t> grabscreen();
 // "" when the whole screen equals want (vxsize * vysize pixels, row by row),
-// else the first few pixels that differ.
+// else how many pixels differ and the first few, each with both colours.
 std::string differences(const std::vector<uint16_t> &want);
