@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "support/game_deal.h"
 
 static void BM_setfreebits_fullboard(benchmark::State &state) {
     srand(1);
@@ -35,34 +36,8 @@ static void BM_scanlayout(benchmark::State &state) {
 }
 BENCHMARK(BM_scanlayout);
 
-// One attempt of the deal played again from the same random numbers, to
-// count the attempts a deal took: after the 144 face draws each attempt
-// draws once per free tile at each step, and the two lowest keys go.
-static bool replayattempt(std::vector<int> &order) {
-    order.clear();
-    for (tile &t : tiles) t.flags = 0;
-    while (order.size() < NUMTILES) {
-        setfreebits();
-        int first = -1, second = -1;
-        for (int i = 0; i < NUMTILES; i++) {
-            if (!isfree(tiles[i])) continue;
-            int key = (rand() & 0xffff00) | i;
-            if (first < 0 || key < first) {
-                second = first;
-                first = key;
-            } else if (second < 0 || key < second) {
-                second = key;
-            }
-        }
-        if (second < 0) return false;
-        for (int key : {first, second}) {
-            order.push_back(key & 0xff);
-            tiles[key & 0xff].flags |= TF_REMOVED;
-        }
-    }
-    return true;
-}
-
+// The deal played again from the same random numbers counts its attempts:
+// after the 144 face draws each attempt draws once per free tile at each step.
 // 10,000 deals, each timed on its own, then played again to count its
 // attempts. Counters: the median and 90th percentile time of one deal, the
 // median over one setfreebits on the full board, the
@@ -74,7 +49,6 @@ static void BM_attemptsperdeal(benchmark::State &state) {
     std::vector<int> attempts(DEALS);
     int unlike = 0;
     for (auto _ : state) {
-        std::vector<int> order;
         for (int d = 0; d < DEALS; d++) {
             unsigned seed = static_cast<unsigned>(d) + 1;
             srand(seed);
@@ -87,9 +61,10 @@ static void BM_attemptsperdeal(benchmark::State &state) {
             srand(seed);
             for (int j = 0; j < NUMTILES; j++) rand();
             int n = 1;
-            while (!replayattempt(order)) n++;
+            attemptrun run;
+            while (!(run = replayattempt(rand)).completed) n++;
             attempts[d] = n;
-            if (order != dealt) unlike++;
+            if (run.order != dealt) unlike++;
         }
     }
     // The floor in the same run: one setfreebits on the full board.

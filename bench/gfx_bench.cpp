@@ -1,92 +1,103 @@
 // gfx_bench.cpp -- the graphics layer's heavy operations next to their floors:
-// loading a screen-sized picture against reading its file's bytes, and a
-// full-screen gstoback and darkenrect against one memcpy of a screen.
+// loading a picture against reading its file and writing its pixels, and a
+// full-screen gstoback, darkenrect and back buffer copy against one memcpy of
+// a screen.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "gfx/gfx.h"
+#include "support/pcxfile.h"
+#include "support/scratch.h"
+#include "support/screen.h"
 
 namespace {
 
-void openscreen() {
-    static bool open;
-    if (open) return;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    opendisplay(640, 400);
-    open = true;
-}
-
-// A 640 x 400 8-bit picture like a background: bands of flat colour, which
-// code as runs, broken by stretches of detail, which code as single bytes.
-const std::string &picturefile() {
+// A 640 x 400 picture like a photograph: a smooth gradient under fine noise,
+// so that hardly two neighbouring bytes are equal and nearly every pixel is
+// coded on its own (a quarter of them, 192 and above, as runs of one).
+const std::string &photofile() {
     static std::string path;
     if (!path.empty()) return path;
-    path = "/tmp/pagoda-bench-" + std::to_string(getpid()) + ".pcx";
     const int w = 640, h = 400;
-    std::vector<uint8_t> out(128, 0);
-    out[0] = 10, out[1] = 5, out[2] = 1, out[3] = 8;
-    out[8] = (w - 1) & 255, out[9] = (w - 1) >> 8;
-    out[10] = (h - 1) & 255, out[11] = (h - 1) >> 8;
-    out[65] = 1;
-    out[66] = w & 255, out[67] = w >> 8;
-    for (int y = 0; y < h; y++) {
-        for (int x = 0; x < w;) {
-            if ((x / 64 + y / 16) % 2) {  // a flat band of 32
-                out.push_back(192 | 32);
-                out.push_back(static_cast<uint8_t>(y & 127));
-                x += 32;
-            } else {  // detail: values below 192 stand for themselves
-                out.push_back(static_cast<uint8_t>((x * 7 + y) % 192));
-                x++;
-            }
+    bytes image(static_cast<size_t>(w) * h), palette(768);
+    uint32_t noise = 12345;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            noise = noise * 1103515245 + 12345;
+            image[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>((x + y) * 255 / (w + h) + (noise >> 16) % 24);
         }
-    }
-    out.push_back(12);
-    for (int k = 0; k < 768; k++) out.push_back(static_cast<uint8_t>(k * 5));
-    FILE *f = fopen(path.c_str(), "wb");
-    if (!f || fwrite(out.data(), 1, out.size(), f) != out.size()) abort();
-    fclose(f);
-    atexit([] { unlink(path.c_str()); });
+    for (int k = 0; k < 768; k++) palette[static_cast<size_t>(k)] = static_cast<uint8_t>(k / 3);
+    path = scratchpath("photo.pcx");
+    writefile(path, pcx8file(w, h, w, image, palette));
     return path;
 }
 
+// The pictures the load benchmarks read: 0 the shipped background bg1, a
+// painted 640 x 400 picture; 1 the photograph above.
+std::string picture(int64_t which) { return which == 0 ? PAGODA_SOURCE_DIR "/data/bg1.pcx" : photofile(); }
+
 void BM_readpcx(benchmark::State &state) {
     openscreen();
-    const char *name = picturefile().c_str();
+    std::string name = picture(state.range(0));
     gs set;
     for (auto _ : state) {
-        if (readpcx(name, &set) != 0) state.SkipWithError("readpcx failed");
+        if (readpcx(name.c_str(), &set) != 0) state.SkipWithError("readpcx failed");
         benchmark::DoNotOptimize(set.image);
         freegs(&set);
     }
 }
-BENCHMARK(BM_readpcx);
+BENCHMARK(BM_readpcx)->Arg(0)->Arg(1);
 
-// The floor for readpcx: the same file's bytes read into memory, nothing decoded.
-void BM_readfilebytes(benchmark::State &state) {
-    const char *name = picturefile().c_str();
+// The floor of a load: the file's bytes read into memory and a block of the
+// picture's size written, nothing decoded.
+void BM_readpcx_floor(benchmark::State &state) {
+    openscreen();
+    std::string name = picture(state.range(0));
+    gs set;
+    if (readpcx(name.c_str(), &set) != 0) abort();
+    size_t pixels = static_cast<size_t>(set.xsize) * static_cast<size_t>(set.ysize);
+    freegs(&set);
     static uint8_t buffer[1 << 20];
     for (auto _ : state) {
-        int fd = open(name, O_RDONLY);
+        int fd = open(name.c_str(), O_RDONLY);
         ssize_t n, total = 0;
         while ((n = read(fd, buffer, sizeof buffer)) > 0) total += n;
         close(fd);
-        benchmark::DoNotOptimize(total);
+        auto *image = static_cast<uint8_t *>(malloc(pixels));
+        memset(image, static_cast<int>(total), pixels);
+        benchmark::DoNotOptimize(image);
+        free(image);
     }
 }
-BENCHMARK(BM_readfilebytes);
+BENCHMARK(BM_readpcx_floor)->Arg(0)->Arg(1);
+
+// The screen holding the real background, saved in back buffer 1 so that
+// every round can start from it.
+void backgroundscreen() {
+    static bool ready;
+    openscreen();
+    if (!ready) {
+        gs set;
+        if (readpcx(picture(0).c_str(), &set) != 0) abort();
+        gstoback(0, 0, &set, 0, 0, vxsize, vysize);
+        freegs(&set);
+        copytoback(1);
+        ready = true;
+    }
+    copyfromback(1);
+}
 
 void BM_gstoback(benchmark::State &state) {
     openscreen();
     static gs set;
-    if (!set.image && readpcx(picturefile().c_str(), &set) != 0) abort();
+    if (!set.image && readpcx(picture(0).c_str(), &set) != 0) abort();
     for (auto _ : state) {
         gstoback(0, 0, &set, 0, 0, vxsize, vysize);
         benchmark::ClobberMemory();
@@ -94,23 +105,48 @@ void BM_gstoback(benchmark::State &state) {
 }
 BENCHMARK(BM_gstoback);
 
+// Darkened pictures fade to black within a dozen passes, and a screen of one
+// value looks up one table entry; every round starts from the picture again.
 void BM_darkenrect(benchmark::State &state) {
-    openscreen();
+    backgroundscreen();
     for (auto _ : state) {
+        state.PauseTiming();
+        copyfromback(1);
+        state.ResumeTiming();
         darkenrect(0, 0, vxsize, vysize);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_darkenrect);
 
-// The floor for the full-screen operations: one screen's bytes copied whole.
-void BM_memcpyscreen(benchmark::State &state) {
-    static std::vector<uint8_t> from(640 * 400 * 2, 1), to(640 * 400 * 2);
+// What every repaint starts with: back buffer 0 copied into the screen.
+void BM_copyfromback(benchmark::State &state) {
+    backgroundscreen();
+    copytoback(0);
     for (auto _ : state) {
-        memcpy(to.data(), from.data(), from.size());
+        copyfromback(0);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_memcpyscreen);
+BENCHMARK(BM_copyfromback);
+
+// The floor of the full-screen operations: one screen's bytes copied whole.
+// glibc copies a block this size with rep movsb, which runs many times slower
+// when the destination sits a few bytes above the source modulo 4096; the
+// argument is that distance, so the floor is taken at a known one (2048)
+// rather than wherever the allocator happens to put two blocks.
+void BM_memcpyscreen(benchmark::State &state) {
+    constexpr size_t SCREEN = 640 * 400 * 2;
+    static uint8_t *from = static_cast<uint8_t *>(aligned_alloc(4096, SCREEN + 4096));
+    static uint8_t *to = static_cast<uint8_t *>(aligned_alloc(4096, SCREEN + 4096));
+    memset(from, 1, SCREEN + 4096);
+    memset(to, 0, SCREEN + 4096);
+    uint8_t *dst = to + state.range(0);
+    for (auto _ : state) {
+        memcpy(dst, from, SCREEN);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_memcpyscreen)->Arg(2048)->Arg(0)->Arg(8)->Arg(16)->Arg(64);
 
 }  // namespace

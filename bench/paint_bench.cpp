@@ -12,31 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "font/font.h"
 #include "game/game.h"
+#include "support/game_board.h"
 
 namespace {
-
-// Once per process: the dummy screen, the glyphs, the real tile set from the
-// source tree, the shadow plane and the plain background in back buffer 0.
-void paintsetup() {
-    static bool ready;
-    if (ready) return;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    opendisplay(640, 400);
-    initfont();
-    if (readpcx(PAGODA_SOURCE_DIR "/data/tiles0.pcx", &tilesgs) != 0) abort();
-    makeshadowplane();
-    solidrect(0, 0, vxsize, vysize, 60, 84, 12);
-    copytoback(0);
-    msg = clickonatile;
-    ready = true;
-}
 
 // A fresh deal of a fixed seed with the first `gone` tiles of its clearing
 // order taken off, as a player would have taken them.
 void deal(int gone) {
-    paintsetup();
+    boardsetup(PAGODA_SOURCE_DIR "/data/tiles0.pcx");
     srand(1);
     scanlayout(layout);
     for (int k = 0; k < gone; k++) tiles[solution[k]].flags |= TF_REMOVED;
