@@ -41,9 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     }
     if (!set.image || set.xsize < 1 || set.ysize < 1) abort();
-    // The block must be as large as the set says: its last byte is read.
+    // The block must be as large as the set says: its last byte is read,
+    // through a volatile so that the read is not left out.
     size_t bytes = static_cast<size_t>(set.xsize) * static_cast<size_t>(set.ysize);
-    if (set.image[bytes - 1] == 0 && set.image[0] == 1) fputc('.', stderr);
+    volatile uint8_t last = set.image[bytes - 1];
+    (void)last;
     freegs(&set);
     if (set.image) abort();
     return 0;
