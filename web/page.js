@@ -10,6 +10,7 @@ const again = document.getElementById('again');
 
 function say(text) {
   status.textContent = status.textContent ? status.textContent + '\n' + text : text;
+  fit();
 }
 
 // The largest whole number of device pixels per game pixel that fits the
@@ -23,7 +24,6 @@ function fit() {
   document.documentElement.style.setProperty('--scale', String(scale / ratio));
 }
 window.addEventListener('resize', fit);
-fit();
 
 // The game repeats a held key itself (after 250 ms, then every 33 ms); the
 // browser's own repeats would come on top of it, so they never reach it.
@@ -45,6 +45,7 @@ for (const type of ['keydown', 'keypress', 'keyup']) {
     }
   });
 }
+fit();
 screen.addEventListener('mousedown', () => screen.focus());
 screen.addEventListener('touchstart', () => screen.focus());
 
@@ -53,7 +54,7 @@ function ended(code) {
   else say('The game has stopped (status ' + code + ').');
   for (const button of document.querySelectorAll('#buttons button')) button.disabled = true;
   again.classList.remove('hidden');
-  again.focus();
+  again.focus({ preventScroll: true });
 }
 again.addEventListener('click', () => location.reload());
 
@@ -67,9 +68,10 @@ for (const button of document.querySelectorAll('#buttons button')) {
 var Module = {
   canvas: screen,
   keyboardListeningElement: screen,
-  // The game's one line of output (a tile set that does not load) is shown
-  // on the page, as the desktop game prints it.
-  print: (text) => say(text),
+  // The game's output (a tile set that does not load) is shown on the page,
+  // as the desktop game prints it.
+  // Emscripten's SDL says so when the game shuts it down; that is no news.
+  print: (text) => { if (text !== 'SDL_Quit called (and ignored)') say(text); },
   printErr: (text) => console.warn(text),
   onExit: ended,
   onAbort: (what) => say('The game has stopped: ' + what),

@@ -49,6 +49,7 @@ test('a whole game, played with the mouse and the keys, shows the desktop game\'
   const script = plan(deal, 3, dir);
   const full = await playscript(page, script, (line) => play(page, line));
   await waitstatus(page, 'The game has ended.');
+  assert.equal(await statustext(page), 'The game has ended.');
   const want = native(deal, full, dir);
   sameframes(await frames(page), want.frames);
   assert.equal(await page.evaluate(() => window.pagodabad), 0, 'pixels not shown as their 5-6-5 value widened');
@@ -212,7 +213,7 @@ test('a tile set 0 that does not load shows the game\'s message and ends it', as
   try {
     const { page, errors } = await open(other.browser, other.server.url);
     await waitstatus(page, 'status 2');
-    assert.match(await statustext(page), /^Failed to load a tile set, code 2\n/);
+    assert.equal(await statustext(page), 'Failed to load a tile set, code 2\nThe game has stopped (status 2).');
     assert.equal(await framecount(page), 0);
     assert.deepEqual(errors, []);
   } finally {
