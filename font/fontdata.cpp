@@ -1,7 +1,8 @@
 // fontdata.cpp -- the glyph table of the built-in 6 x 13 font, characters 32 to 127.
 // One glyph per line, its 13 row bytes from the top row down; bit j of a byte
-// is column j, bit 0 the leftmost. Column 5 and rows 0 and 12 stay blank so
-// that neighbouring characters and lines never touch. Capitals and digits
+// is column j, bit 0 the leftmost. In the characters 32 to 126 column 5 and
+// rows 0 and 12 stay blank so that neighbouring characters and lines never
+// touch; 127, the solid block, fills the whole cell. Capitals and digits
 // stand in rows 1 to 9 with row 9 the base line; small letters rise to row 4,
 // ascenders to row 1, descenders reach row 11.
 #include <cstdint>
