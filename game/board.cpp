@@ -39,9 +39,19 @@ static constexpr bool layoutfits(const int *table) {
 }
 static_assert(layoutfits(layout), "the layout must hold exactly 144 tiles at columns and rows 0..35, levels 0..6");
 
-int bonusmatch(int a, int b) { return (a >= 36 && a <= 39 && b >= 36 && b <= 39) || (a >= 40 && a <= 43 && b >= 40 && b <= 43); }
+// Faces 0..33 match their own face only. The bonus faces 36..43 come in two
+// groups of four, and any two faces of one group match.
+constexpr int LASTPLAIN = 33;
+constexpr int FIRSTBONUS = 36, BONUSGROUP = 4, BONUSGROUPS = 2;
+
+static int bonusgroup(int face) {
+    if (face < FIRSTBONUS || face >= FIRSTBONUS + BONUSGROUPS * BONUSGROUP) return -1;
+    return (face - FIRSTBONUS) / BONUSGROUP;
+}
+
+int bonusmatch(int a, int b) { return bonusgroup(a) >= 0 && bonusgroup(a) == bonusgroup(b); }
 
 int match(int a, int b) {
-    if (a <= 33 && b <= 33) return a == b;
+    if (a <= LASTPLAIN && b <= LASTPLAIN) return a == b;
     return bonusmatch(a, b);
 }
