@@ -49,6 +49,9 @@ static bool attempt(const int *pairs) {
 }
 
 void scanlayout(const int *table) {
+    // The faces on the board: j = 0..135 give 0..33 four times each, and
+    // j = 136..143 the eight bonus faces 36..43 once each (34 and 35 are
+    // not dealt). Shuffled by sorting random keys.
     int faces[NUMTILES];
     for (int j = 0; j < NUMTILES; j++) faces[j] = shufflekey(j < 136 ? j / 4 : j - 100);
     qsort(faces, NUMTILES, sizeof(int), intcomp);
