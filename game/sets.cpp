@@ -37,7 +37,6 @@ int newtileset() {
         if (r == 0) {
             freegs(&tilesgs);
             tilesgs = next;
-            next.image = nullptr;
             return 0;
         }
         if (tilesetnumber == 0) return r;
