@@ -192,13 +192,16 @@ int readpcx(const char *name, gs *set) {
     int ymin = headerword();
     int xmax = headerword();
     int ymax = headerword();
-    for (int i = 0; i < 4; i++) headerbyte();
+    headerword();  // horizontal resolution in dots per inch: not used
+    headerword();  // vertical resolution: not used
     uint8_t colours[48];
     for (uint8_t &c : colours) c = headerbyte();
-    headerbyte();
+    headerbyte();  // reserved, 0
     int planes = headerbyte();
     if (bits == 8 && planes != 1) return 6;
     int bytesperline = headerword();
+    // The rest of the 128 bytes, not used: how to read the palette (a word),
+    // the screen size it was made on (two words) and 54 bytes of filler.
     for (int i = 0; i < 60; i++) headerbyte();
 
     // The geometry, judged in 64 bits before anything is allocated. Odd bytes
