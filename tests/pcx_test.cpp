@@ -613,12 +613,12 @@ sourcepicture twelvecolours() {
 }
 
 struct conversion {
-        const char *what;
-        const char *tool;     // the program that must be there
-        const char *command;  // %s the source, %s the picture
-        sourcepicture (*source)();
-        char kind;  // netpbm kind of the source: '6' colour, '5' grey, '4' black and white
-        int bits, planes;  // what the program is known to write
+    const char *what;
+    const char *tool;     // the program that must be there
+    const char *command;  // %s the source, %s the picture
+    sourcepicture (*source)();
+    char kind;         // netpbm kind of the source: '6' colour, '5' grey, '4' black and white
+    int bits, planes;  // what the program is known to write
     int want;
 };
 
