@@ -7,7 +7,7 @@
 # box to make room for a corner mark.
 
 import math
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 from markfont import MARKFONT
 
@@ -51,8 +51,6 @@ def glyphmask(kind, ch):
         ImageDraw.Draw(im).text((32, 0), ch, font=f, fill=255)
         _glyphs[key] = im.crop(im.getbbox())
     return _glyphs[key]
-
-
 
 
 class Face:
@@ -113,9 +111,10 @@ class Face:
         self.d.rounded_rectangle((self.X(x0), self.Y(y0), self.X(x1) - 1, self.Y(y1) - 1),
                                  radius=self.R(radius), outline=fill, width=round(self.R(width)))
 
-    def glyph(self, ch, box, fill, kind=None):
+    def glyph(self, ch, box, fill, kind=None, heavier=0.0):
         """A character fitted into box (face pixels), centred, keeping its
-        own proportions: a flat one like the numeral one stays flat."""
+        own proportions: a flat one like the numeral one stays flat. Its
+        strokes are made heavier by that many face pixels on each side."""
         m = glyphmask(kind or self.st['font'], ch)
         x0, y0, x1, y1 = self.X(box[0]), self.Y(box[1]), self.X(box[2]), self.Y(box[3])
         bw, bh = x1 - x0, y1 - y0
@@ -123,6 +122,9 @@ class Face:
         w = max(1, round(m.width * sc))
         h = max(1, round(m.height * sc))
         mm = m.resize((w, h), Image.LANCZOS)
+        grow = round(heavier * S * self.zoom)
+        if grow:
+            mm = mm.filter(ImageFilter.MaxFilter(2 * grow + 1))
         px = round(x0 + (bw - w) / 2)
         py = round(y0 + (bh - h) / 2)
         self.im.paste(Image.new('RGB', (w, h), fill), (px, py), mm)
@@ -400,7 +402,7 @@ def season(f, i):
             for s in (-1, 1):
                 b = a + s * 0.75
                 f.line([(bx, by), (bx + 2.4 * math.cos(b), by + 2.4 * math.sin(b))], 1.0, c['snow'])
-    f.glyph('春夏秋冬'[i], (9, 22, 31, 42.5), c['char'])
+    f.glyph('春夏秋冬'[i], (9, 22, 31, 42.5), c['char'], heavier=st.get('seasonheavier', 0.0))
     f.frame(1, 1, 39, 45, 1.0, c['frame'])
 
 

@@ -64,7 +64,8 @@ CLASSIC = {
 # The classic faces squeezed into the lower part of the cell, to leave the
 # top right corner to an index mark that needs no reading of Chinese. The
 # mark is in black, which nothing else on the set uses.
-INDEXED = dict(CLASSIC, box=(1, 9, 39, 46), marks=True, markink=(0, 0, 0))
+# The seasons' character, smaller there, is drawn heavier to keep its teal.
+INDEXED = dict(CLASSIC, box=(1, 9, 39, 46), marks=True, markink=(0, 0, 0), seasonheavier=0.25)
 
 # High contrast: one dark ink per suit, told apart by shape (coins, notched
 # bars, characters) and by lightness, never by red against green alone.

@@ -236,19 +236,22 @@ def shapeclass(points):
 
 def look(c, bg):
     """(dominant colour family, shape class) of a face."""
-    own = sources(c, bg)
-    if not own:
-        return 'none', 'none'
+    own = sorted(sources(c, bg))
 
     def source(p):
         # the ink a pixel comes from: the nearest of the lines from the
-        # ground to each ink, so that a soft edge counts with its ink
+        # ground to each ink, so that a soft edge counts with its ink; a face
+        # drawn in strokes too thin for any ink to show whole counts each
+        # pixel as itself
+        if not own:
+            return p
+
         def off(ink):
             d = [i - g for i, g in zip(ink, bg)]
             t = sum((q - g) * e for q, g, e in zip(p, bg, d)) / max(1, sum(e * e for e in d))
             t = max(0.0, min(1.0, t))
             return math.dist(p, [g + t * e for g, e in zip(bg, d)])
-        return min(sorted(own), key=off)
+        return min(own, key=off)
 
     byfamily = {}
     for y in range(4, CELLH - 4):
