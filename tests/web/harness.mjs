@@ -3,7 +3,7 @@
 // words, the game's input given as real mouse clicks and key presses, and the
 // desktop game's frames for the same deal and script (webframes).
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -157,7 +157,7 @@ export function native(deal, script, dir, datadir = source) {
   writeFileSync(join(dir, 'script'), script.join('\n') + '\n');
   const out = join(dir, 'frames');
   rmSync(out, { recursive: true, force: true });
-  execFileSync('mkdir', ['-p', out]);
+  mkdirSync(out);
   execFileSync(webframes, ['frames', join(dir, 'faces'), join(dir, 'script'), out], { cwd: datadir });
   const names = readdirSync(out).filter((n) => n.startsWith('frame-')).sort();
   return {

@@ -64,7 +64,9 @@ test('the five buttons give what their keys give', async () => {
   const { page, errors } = await open(run.browser, run.server.url);
   await settle(page, 1);
   const deal = await faces(page);
-  const clicks = plan(deal, 2, dir).filter((line) => line.startsWith('1024')).slice(-4);
+  // The plan's clicks that remove one pair, then each button; the second
+  // Undo finds nothing to undo.
+  const clicks = plan(deal, 1, dir).filter((line) => line.startsWith('1024') && line !== '1024 2 2');
   const buttons = { 400: 'Undo', 401: 'Redo', 384: 'Next tiles', 385: 'Next background', 13: 'New deal' };
   const script = [...clicks, '400', '400', '401', '384', '385', '13'];
   const full = await playscript(page, script, async (line) => {
@@ -72,7 +74,9 @@ test('the five buttons give what their keys give', async () => {
     const [button] = await page.$$(`xpath/.//button[text()="${buttons[line]}"]`);
     await button.click();
   });
-  sameframes(await frames(page), native(deal, full, dir).frames);
+  const got = await frames(page);
+  assert.equal(got.length, 1 + clicks.length + 5, 'a frame for the start, each click and each button but the second Undo');
+  sameframes(got, native(deal, full, dir).frames);
   // The focus goes back to the game, so the keys still work after a button.
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
   assert.deepEqual(errors, []);
@@ -133,7 +137,6 @@ test('keys reach the game only while it has the focus, and the browser keeps its
     // Seen first, judged once the event has been through every listener.
     window.addEventListener('keydown', (e) => setTimeout(() => window.pagodakeys.push([e.key, e.defaultPrevented])), true);
   });
-  await page.focus('#keys').catch(() => {});
   await page.evaluate(() => document.activeElement.blur());
   const before = await framecount(page);
   await page.keyboard.press('Enter');
