@@ -147,7 +147,6 @@ int mainpass();
 
 // ---- command line (options.cpp) ----
 
-constexpr int SCALEAUTO = 0;  // the scale that fits the desktop, chosen when the window opens
 constexpr int OPT_PLAY = 0;     // play at *scale
 constexpr int OPT_HELP = 1;     // print helptext on standard output, status 0
 constexpr int OPT_VERSION = 2;  // print the name and version, status 0

@@ -23,6 +23,7 @@ int main(int argc, char **argv) {
     default:
         break;
     }
+    windowscale = scale;
     startup();
     while (mainpass()) {
     }

@@ -21,6 +21,13 @@ uint8_t locked;
 int windowscale = 1;
 int ownscreen;
 
+// A window that follows the player: resized by hand or toggled to the whole
+// desktop, the picture takes the largest whole scale that fits. The desktop's
+// size is read once, before the first window changes what SDL reports.
+static int resizable, fullscreen;
+static int deskw, deskh;
+static int windoww, windowh;  // the window's size to return to from fullscreen
+
 // Where the own screen lands in the window: each game pixel becomes a block
 // of presentscale x presentscale window pixels, the picture's top left
 // corner at (presentx, presenty); the rest of the window is black.
@@ -64,6 +71,14 @@ static void placepicture() {
     presenty = std::max(0, (thescreen->h - vysize * presentscale) / 2);
 }
 
+int fitscale(int areaw, int areah) {
+    return std::clamp(std::min(areaw / vxsize, areah / vysize), 1, 8);
+}
+
+static SDL_Surface *setmode(int w, int h, Uint32 flags) {
+    return SDL_SetVideoMode(w, h, 16, SDL_SWSURFACE | flags);
+}
+
 void opendisplay(int width, int height) {
     codetake = 0;
     codeput = 0;
@@ -74,14 +89,6 @@ void opendisplay(int width, int height) {
     lighter = static_cast<uint16_t *>(malloc(65536 * sizeof(uint16_t)));
     if (!darker || !lighter) nomem(5);
 
-#ifdef __EMSCRIPTEN__
-    // The browser's canvas is always 32-bit, so the game keeps its own screen.
-    windowscale = 1;
-    ownscreen = 1;
-#else
-    windowscale = std::clamp(windowscale, 1, 8);
-    ownscreen = windowscale > 1;
-#endif
     // Without SDL's parachute: it catches SIGSEGV, SIGBUS, SIGFPE and SIGQUIT
     // to shut SDL down inside the handler, where it can deadlock. A crash then
     // ends the game at once with the signal's usual status.
@@ -89,7 +96,26 @@ void opendisplay(int width, int height) {
         fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
         exit(1);
     }
-    thescreen = SDL_SetVideoMode(vxsize * windowscale, vysize * windowscale, 16, SDL_SWSURFACE);
+#ifdef __EMSCRIPTEN__
+    // The browser's canvas is always 32-bit, so the game keeps its own screen.
+    windowscale = 1;
+    ownscreen = 1;
+#else
+    // Before the first video mode SDL reports the desktop's own size; later
+    // it reports the window's. 0 where SDL cannot tell (no window system).
+    const SDL_VideoInfo *desktop = SDL_GetVideoInfo();
+    deskw = desktop ? desktop->current_w : 0;
+    deskh = desktop ? desktop->current_h : 0;
+    bool fit = windowscale == SCALEAUTO;
+    if (fit) windowscale = fitscale(deskw * 85 / 100, deskh * 85 / 100);
+    windowscale = std::clamp(windowscale, 1, 8);
+    // The game at its own size is the plain window it always was; any other
+    // choice is the own screen, which can follow the window to any size.
+    ownscreen = windowscale > 1 || fit;
+    resizable = ownscreen;
+    seticon();
+#endif
+    thescreen = setmode(vxsize * windowscale, vysize * windowscale, resizable ? SDL_RESIZABLE : 0);
     if (!thescreen) {
         fprintf(stderr, "Couldn't set display mode: %s\n", SDL_GetError());
         SDL_Quit();
@@ -206,6 +232,50 @@ void copyup() {
     scrunlock();
     if (ownscreen) present();
     SDL_UpdateRect(thescreen, 0, 0, 0, 0);
+}
+
+// A new window surface; the picture is placed anew and shown at once. When
+// SDL refuses the new mode the window goes back to the one it had.
+static void changemode(int w, int h, Uint32 flags) {
+    int oldw = thescreen->w, oldh = thescreen->h;
+    Uint32 oldflags = thescreen->flags & (SDL_FULLSCREEN | SDL_RESIZABLE);
+    SDL_Surface *screen = setmode(w, h, flags);
+    if (!screen) screen = setmode(oldw, oldh, oldflags);
+    if (!screen) {
+        fprintf(stderr, "Couldn't set display mode: %s\n", SDL_GetError());
+        exit(5);
+    }
+    thescreen = screen;
+    // The keys that asked for the change (Alt+Enter) may be let go while the
+    // window changes, and the release then never arrives: a modifier left
+    // counted as held would make Escape Alt+Escape, which ends nothing.
+    SDL_SetModState(KMOD_NONE);
+    placepicture();
+    copyup();
+}
+
+void windowresized(int w, int h) {
+    if (!resizable || fullscreen) return;
+    w = std::max(w, vxsize);
+    h = std::max(h, vysize);
+    if (w != thescreen->w || h != thescreen->h) changemode(w, h, SDL_RESIZABLE);
+}
+
+void windowexposed() {
+    if (resizable) SDL_UpdateRect(thescreen, 0, 0, 0, 0);
+}
+
+bool togglefullscreen() {
+    if (!resizable) return false;
+    if (fullscreen) {
+        changemode(windoww, windowh, SDL_RESIZABLE);
+    } else if (deskw > 0 && deskh > 0) {
+        windoww = thescreen->w;
+        windowh = thescreen->h;
+        changemode(deskw, deskh, SDL_FULLSCREEN);
+    }
+    fullscreen = (thescreen->flags & SDL_FULLSCREEN) != 0;
+    return true;
 }
 
 bool windowtoscreen(int *x, int *y) {

@@ -27,6 +27,11 @@ extern uint8_t locked;          // 1 while the screen counts as locked
 // 1, the default, is the game's own size, and the game draws straight into
 // SDL's surface; at 2 to 8 the window is that many times larger and the game
 // draws into a 5-6-5 screen of gfx's own, which copyup enlarges into it.
+// SCALEAUTO lets opendisplay choose the largest scale whose window fits in
+// 85 % of the desktop (at least 1, on the own screen even then), and leaves
+// that choice here. Any window on the own screen can be resized, and F11 or
+// Alt+Enter toggles it to the whole desktop.
+constexpr int SCALEAUTO = 0;
 extern int windowscale;
 // 1 when videomem is gfx's own 5-6-5 screen (a scaled window, or the browser's
 // 32-bit canvas); 0 when it is SDL's surface. Set once by opendisplay.
@@ -44,6 +49,24 @@ void copyup();        // scrunlock, then brings the whole screen to the window
 // A window position to the game pixel it shows; false when it falls on the
 // bars around the picture. The identity when the screen is SDL's surface.
 bool windowtoscreen(int *x, int *y);
+// The largest whole scale, 1 to 8, at which the game's screen fits in an
+// area of areaw x areah window pixels; 1 when it does not fit even once.
+int fitscale(int areaw, int areah);
+// The window system made the window w x h (scaninput, on SDL's resize
+// event): on the own screen the window takes that size, never less than the
+// game's, and the picture the largest whole scale that fits, centred.
+void windowresized(int w, int h);
+// Part of the window was uncovered or moved onto the screen (scaninput, on
+// SDL's expose event): the window that follows the player shows its last
+// picture again, which SDL 1.2 on SDL 2 does not do by itself.
+void windowexposed();
+// F11 and Alt+Enter (scaninput): the resizable window to the whole desktop
+// at the desktop's own resolution, or back to the size it had. False on the
+// game's plain window, which keeps the keys for the game.
+bool togglefullscreen();
+// Gives the window the picture of data/icon.pcx (opendisplay, before the
+// first video mode): colour index 0 is clear. No file, no icon, no word.
+void seticon();
 void delay(int ms);
 uint32_t gticks();    // milliseconds since SDL started: the one clock, key repeat's too
 
@@ -99,6 +122,9 @@ void applyshadowplane(const uint8_t *plane);
 // Opening never waits: a FIFO without a writer is refused like any other.
 // The caller frees what set held before (freegs).
 int readpcx(const char *name, gs *set);
+// The same with the colours mapped by map instead of maprgb: for a picture
+// read before the window exists, or not for the screen.
+int readpcxwith(const char *name, gs *set, uint32_t (*map)(int r, int g, int b));
 void freegs(gs *set);  // releases the picture, if any; image becomes null
 
 // ---- input codes (input.cpp) ----

@@ -199,6 +199,10 @@ void catchendsignals() {
 // read as signed stays right across the wrap.
 static bool pastdue(uint32_t t, uint32_t due) { return static_cast<int32_t>(t - due) > 0; }
 
+static bool windowkey(int sym, int mod) {
+    return sym == SDLK_F11 || (sym == SDLK_RETURN && (mod & KMOD_ALT));
+}
+
 void scaninput() {
     SDL_Event event;
     // Once asked to end, nothing more is taken from SDL: under an input storm
@@ -207,6 +211,9 @@ void scaninput() {
     while (!endasked && SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_KEYDOWN:
+            // F11 and Alt+Enter belong to a window that can go fullscreen;
+            // on the game's plain window they stay what they always were.
+            if (windowkey(event.key.keysym.sym, event.key.keysym.mod) && togglefullscreen()) break;
             markkey(event.key.keysym.sym, event.key.keysym.mod, 1);
             break;
         case SDL_KEYUP:
@@ -222,6 +229,12 @@ void scaninput() {
             break;
         case SDL_MOUSEBUTTONUP:
             addwindowmouse(MOUSE_RELEASED, event.button.x, event.button.y);
+            break;
+        case SDL_VIDEORESIZE:
+            windowresized(event.resize.w, event.resize.h);
+            break;
+        case SDL_VIDEOEXPOSE:
+            windowexposed();
             break;
         case SDL_QUIT:
             exitflag = 1;

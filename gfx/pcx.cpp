@@ -172,7 +172,9 @@ void makespread() {
 
 }  // namespace
 
-int readpcx(const char *name, gs *set) {
+int readpcx(const char *name, gs *set) { return readpcxwith(name, set, maprgb); }
+
+int readpcxwith(const char *name, gs *set, uint32_t (*map)(int r, int g, int b)) {
     pcxciinit();
     memset(set->palette, 0, sizeof set->palette);
     set->image = nullptr;
@@ -271,11 +273,11 @@ int readpcx(const char *name, gs *set) {
                 int b = nocolours ? -1 : pcxci();
                 v = static_cast<uint8_t>(b < 0 ? 255 : b);
             }
-            entry = maprgb(c[0], c[1], c[2]);
+            entry = map(c[0], c[1], c[2]);
         }
     } else {
         for (int k = 0; k < 16; k++)
-            set->palette[k] = maprgb(colours[3 * k], colours[3 * k + 1], colours[3 * k + 2]);
+            set->palette[k] = map(colours[3 * k], colours[3 * k + 1], colours[3 * k + 2]);
     }
     return 0;
 }

@@ -18,7 +18,7 @@ run --help
 [ "$status" -eq 0 ] || fail "--help: status $status"
 [ -z "$err" ] || fail "--help: wrote to standard error: $err"
 for text in 'Usage: pagoda [--scale N|auto]' '--version' 'PAGODA_SCALE' 'Left arrow' 'Right arrow' \
-            'Enter' 'F1' 'F2' 'Escape' 'data/tiles0.pcx' 'data/bg0.pcx' 'Exit status:'; do
+            'Enter' 'F1' 'F2' 'F11, Alt+Enter' 'Escape' 'data/tiles0.pcx' 'data/bg0.pcx' 'Exit status:'; do
   grep -qF -- "$text" "$scratch/out" || fail "--help does not mention '$text'"
 done
 # Each exit status the game can end with, listed with its meaning.

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 # icon.py -- writes the desktop icon, desktop/icons/<n>x<n>/apps/pagoda.png at
 # 48, 64, 128 and 256 pixels: a stack of three tiles of the classic set with
-# the red dragon on top, painted as the game paints a lone stack.
+# the red dragon on top, painted as the game paints a lone stack. The 64 pixel
+# picture also goes to data/icon.pcx, the icon the game gives its window:
+# 8 bits, colour index 0 the clear background.
 #
 #   /usr/bin/python3 tools/pictures/icon.py
 #
@@ -82,6 +84,16 @@ def stack(cells, z=1):
     return im
 
 
+def writewindowicon(path, icon):
+    """The icon as an 8-bit PCX: index 0 where it is clear, its few colours
+    (the tile set's, some darkened) after it in a fixed order."""
+    colours = sorted(set(p[:3] for p in icon.getdata() if p[3]))
+    assert len(colours) < 256 and all(p[3] in (0, 255) for p in icon.getdata())
+    index = {c: k + 1 for k, c in enumerate(colours)}
+    pixels = bytes(index[p[:3]] if p[3] else 0 for p in icon.getdata())
+    pcx.write8(path, icon.width, icon.height, pixels, [(0, 0, 0)] + colours)
+
+
 def main():
     top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     w, h, image, pal = pcx.read(os.path.join(top, 'data', 'tiles0.pcx'))
@@ -93,6 +105,7 @@ def main():
     icon = stack(cells)
     drawn = {z: stack({f: make.snap565(faces.drawface(make.CLASSIC, f, z)) for f in (0, 1, TOPFACE)}, z)
              for z in (2, 4)}
+    writewindowicon(os.path.join(top, 'data', 'icon.pcx'), icon)
     sizes = {48: icon.resize((48, 48), Image.LANCZOS),
              64: icon,
              128: drawn[2],

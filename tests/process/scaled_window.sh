@@ -1,0 +1,12 @@
+# The real game in scaled, resized and fullscreen windows on a full HD and a
+# 4K screen, each pixel checked against the game at its own size.
+. "$(dirname "$0")/common.bash"
+shots="$bindir/screenshots"
+mkdir -p "$shots"
+for screen in 1920x1080 3840x2160; do
+  echo "== screen $screen"
+  xvfb-run -a -s "-screen 0 ${screen}x24 -nolisten tcp -noreset" \
+    python3 "$srcdir/tests/process/scaledwindow.py" "$pagoda" "$(gamedir)" "$bindir/libfixedseed.so" "$shots" "$screen" ||
+    fail "the game in scaled windows on a $screen screen"
+done
+finish

@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+# scaledwindow.py -- the real game in windows larger than its own size, on one
+# X screen: --scale auto picks the size that fits, every game pixel shows as a
+# whole block equal to the pixel of the game at its own size, clicks on the
+# edge pixels of a tile land on that tile and clicks on the bars on nothing,
+# a resized window takes the largest scale that fits, and F11 and Alt+Enter
+# go to the whole screen and back.
+#
+# Usage: scaledwindow.py PAGODA GAMEDIR FIXEDSEED SHOTDIR WIDTHxHEIGHT
+# FIXEDSEED is preloaded into every run so that all of them deal the same
+# game; the game at its own size, run first, gives the reference pictures.
+import os
+import subprocess
+import sys
+import time
+
+pagoda, gamedir, fixedseed, shotdir, screen = sys.argv[1:6]
+SW, SH = (int(v) for v in screen.split("x"))
+W, H = 640, 400
+failures = []
+
+# Tile 0 stands alone at the top left of the board and is free in every deal:
+# its 40 x 46 box runs from (44, 10) to (83, 55), and nothing else is near.
+TILE0 = (44, 10, 83, 55)
+
+ENV = dict(os.environ, LD_PRELOAD=fixedseed, ASAN_OPTIONS="detect_leaks=0:verify_asan_link_order=0")
+ENV.pop("PAGODA_SCALE", None)
+
+
+def fail(text):
+    print("FAIL:", text, flush=True)
+    failures.append(text)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
+
+
+def readppm(data):
+    parts = data.split(maxsplit=4)
+    w, h = int(parts[1]), int(parts[2])
+    return w, h, parts[4][: w * h * 3]
+
+
+def grab(target, name=None):
+    data = subprocess.run(["import", "-window", target, "-depth", "8", "ppm:-"], check=True,
+                          capture_output=True).stdout
+    if name:
+        subprocess.run(["convert", "ppm:-", os.path.join(shotdir, name + ".png")], input=data, check=True)
+    return readppm(data)
+
+
+class Game:
+    def __init__(self, *args, env=None):
+        self.args = " ".join(args) or "no option"
+        self.proc = subprocess.Popen([pagoda, *args], cwd=gamedir, env=dict(ENV, **(env or {})))
+        found = subprocess.run(["xdotool", "search", "--sync", "--name", "^Pagoda$"], capture_output=True,
+                               text=True, timeout=20).stdout.split()
+        self.window = found[0]
+        xdotool("windowfocus", "--sync", self.window)
+
+    def geometry(self):
+        shell = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", self.window).split())
+        return int(shell["X"]), int(shell["Y"]), int(shell["WIDTH"]), int(shell["HEIGHT"])
+
+    def size(self):
+        return self.geometry()[2:]
+
+    def settle(self, size, target=None, name=None):
+        """The window's picture once it has the given size and two screenshots
+        in a row agree; the last screenshot after five seconds in any case."""
+        deadline = time.time() + 5
+        last = None
+        while True:
+            if self.size() == size:
+                shot = grab(target or self.window)
+                if shot == last or time.time() > deadline:
+                    if name:
+                        grab(target or self.window, name)
+                    return shot
+                last = shot
+            elif time.time() > deadline:
+                fail("%s: the window is %dx%d, expected %dx%d" % (self.args, *self.size(), *size))
+                return grab(target or self.window)
+            time.sleep(0.1)
+
+    def click(self, x, y):
+        xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "1")
+        time.sleep(0.1)
+
+    def key(self, name):
+        xdotool("windowfocus", "--sync", self.window, "key", name)
+        time.sleep(0.2)
+
+    def end(self):
+        self.key("Escape")
+        try:
+            status = self.proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            fail("%s: Escape did not end the game" % self.args)
+            return
+        if status != 0:
+            fail("%s: exit status %d after Escape" % (self.args, status))
+
+
+def scaledrows(ref, s):
+    """Each row of the reference with every pixel repeated s times."""
+    _, _, pixels = ref
+    rows = []
+    for y in range(H):
+        row = pixels[3 * W * y: 3 * W * (y + 1)]
+        rows.append(b"".join(row[3 * x: 3 * x + 3] * s for x in range(W)))
+    return rows
+
+
+def expect(shot, ref, s, ox, oy, what):
+    """Every window pixel of the picture equals the reference pixel it
+    enlarges, s x s window pixels to a game pixel with the top left corner at
+    (ox, oy); every pixel around it is black."""
+    w, h, pixels = shot
+    rows = scaledrows(ref, s)
+    left, right = bytes(3 * ox), bytes(3 * (w - ox - W * s))
+    if ox < 0 or oy < 0 or ox + W * s > w or oy + H * s > h:
+        fail("%s: a %dx%d window cannot hold the picture at scale %d from (%d, %d)" % (what, w, h, s, ox, oy))
+        return
+    for y in range(h):
+        got = pixels[3 * w * y: 3 * w * (y + 1)]
+        gy = (y - oy) // s if oy <= y < oy + H * s else None
+        want = left + rows[gy] + right if gy is not None else bytes(3 * w)
+        if got != want:
+            x = next(i for i in range(w * 3) if got[i] != want[i]) // 3
+            where = ("game pixel (%d, %d)" % ((x - ox) // s, gy) if gy is not None and ox <= x < ox + W * s
+                     else "the bars")
+            fail("%s: window pixel (%d, %d), in %s, is %s, expected %s" % (
+                what, x, y, where, tuple(got[3 * x: 3 * x + 3]), tuple(want[3 * x: 3 * x + 3])))
+            return
+
+
+def clicks(game, ref, refsel, s, ox, oy, size, what, target=None):
+    """Tile 0 selected through the window pixel at the top left corner of its
+    top left game pixel, and let go through the bottom right corner of its
+    bottom right one; then a click just left of it, which selects nothing."""
+    x0, y0, x1, y1 = TILE0
+    game.click(ox + x0 * s, oy + y0 * s)
+    expect(game.settle(size, target), refsel, s, ox, oy, what + ", tile 0 clicked at its top left pixel")
+    game.click(ox + x1 * s + s - 1, oy + y1 * s + s - 1)
+    expect(game.settle(size, target), ref, s, ox, oy, what + ", tile 0 clicked again at its bottom right pixel")
+    game.click(ox + (x0 - 1) * s + s - 1, oy + y0 * s)
+    expect(game.settle(size, target), ref, s, ox, oy, what + ", a click just left of tile 0")
+    # On the bar above the picture, straight above tile 0: taken as a window
+    # position without the bars, this would select it.
+    if oy > y0:
+        game.click(ox + x0 + 2, y0)
+        expect(game.settle(size, target), ref, s, ox, oy, what + ", a click on the bar above tile 0")
+
+
+def onscreen(game):
+    """A window manager puts a fullscreen window at the screen's corner; there
+    is none here, so the test does it where SDL left it elsewhere."""
+    x, y, _, _ = game.geometry()
+    if (x, y) != (0, 0):
+        xdotool("windowmove", game.window, "0", "0")
+
+
+# The game at its own size: the pictures every scale must show, tile 0 at rest
+# and selected.
+game = Game()
+ref = game.settle((W, H), name="scale1-%s" % screen)
+game.click(TILE0[0], TILE0[1])
+refsel = game.settle((W, H))
+if refsel == ref:
+    fail("a click on tile 0 changed nothing at the game's own size")
+game.click(TILE0[0], TILE0[1])
+if game.settle((W, H)) != ref:
+    fail("a second click on tile 0 did not let it go at the game's own size")
+game.end()
+
+auto = min(SW * 85 // 100 // W, SH * 85 // 100 // H)
+game = Game("--scale", "auto")
+expect(game.settle((W * auto, H * auto), name="auto-%s" % screen), ref, auto, 0, 0, "--scale auto on %s" % screen)
+game.end()
+
+if SW >= 3840:
+    for s in (2, 3):
+        game = Game("--scale", str(s))
+        size = (W * s, H * s)
+        expect(game.settle(size), ref, s, 0, 0, "--scale %d" % s)
+        clicks(game, ref, refsel, s, 0, 0, size, "--scale %d" % s)
+        if s == 3:
+            # Resized by hand: larger, the picture keeps scale 3 centred with
+            # bars; smaller, it drops to 1; never below the game's own size.
+            onscreen(game)
+            for size, scale, ox, oy in (((2000, 1300), 3, 40, 50), ((700, 450), 1, 30, 25),
+                                        ((2600, 1700), 4, 20, 50)):
+                xdotool("windowsize", game.window, str(size[0]), str(size[1]))
+                what = "--scale 3 resized to %dx%d" % size
+                expect(game.settle(size, name="resized-%dx%d" % size), ref, scale, ox, oy, what)
+                clicks(game, ref, refsel, scale, ox, oy, size, what)
+            xdotool("windowsize", game.window, "300", "200")
+            expect(game.settle((W, H)), ref, 1, 0, 0, "--scale 3 resized to 300x200")
+        game.end()
+else:
+    # Scaled by the environment, with sdl12-compat asked to enlarge windows
+    # too: the game does its own scaling, so the window is not doubled again.
+    game = Game(env={"PAGODA_SCALE": "2", "SDL12COMPAT_WINDOW_SCALING": "2"})
+    window = (2 * W, 2 * H)
+    expect(game.settle(window), ref, 2, 0, 0, "PAGODA_SCALE=2")
+    s = min(SW // W, SH // H)
+    ox, oy = (SW - W * s) // 2, (SH - H * s) // 2
+    for name in ("F11", "alt+Return"):
+        game.key(name)
+        onscreen(game)
+        what = "%s from a %dx%d window" % (name, *window)
+        expect(game.settle((SW, SH), "root", name="fullscreen-%s" % name), ref, s, ox, oy, what)
+        clicks(game, ref, refsel, s, ox, oy, (SW, SH), what, "root")
+        game.key(name)
+        expect(game.settle(window), ref, 2, 0, 0, "%s twice" % name)
+    game.end()
+
+if failures:
+    print("%d check(s) failed" % len(failures))
+    sys.exit(1)
