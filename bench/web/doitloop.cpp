@@ -1,8 +1,8 @@
 // doitloop.cpp -- the repaint (doit) timed in a loop after the game's own
 // start-up, the same source built for the desktop and for the browser, so
 // the two figures compare one to one. Prints the median time of one doit
-// over 21 rounds of 20, in microseconds. The desktop build runs on SDL's
-// dummy driver from the source tree (it reads data/).
+// over 21 rounds of 20, after 200 to warm up, in microseconds. The desktop
+// build runs on SDL's dummy driver from the source tree (it reads data/).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,7 +13,9 @@
 int main() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     startup();
-    doit();
+    // Warmed up first: the browser compiles hot WebAssembly a second time,
+    // optimised, only after it has run a while.
+    for (int k = 0; k < 200; k++) doit();
     double rounds[21];
     for (double &round : rounds) {
         auto t0 = std::chrono::steady_clock::now();

@@ -99,15 +99,18 @@ try {
               `(${kb(br(js) + br(wasm))} KB brotli; goal 64 KB or less)`);
 
   const inpage = [], native = [];
-  for (let i = 0; i < 5; i++) {
+  for (let i = 0; i < 11; i++) {
     const { page } = await open(run.browser, run.server.url + 'bench/webdoitloop.html');
     const said = await new Promise((done) => page.on('console', (m) => { if (m.text().startsWith('doit')) done(m.text()); }));
     inpage.push(parseFloat(said.split(' ')[1]));
     await page.close();
     native.push(parseFloat(execFileSync(nativeloop, { cwd: source, encoding: 'utf8' }).split(' ')[1]));
   }
-  console.log(`doit: page ${median(inpage).toFixed(1)} us, desktop ${median(native).toFixed(1)} us, ` +
-              `ratio ${(median(inpage) / median(native)).toFixed(2)} (medians of 5 runs of 21 x 20)`);
+  // A process of the desktop loop runs at one of two speeds, as darkenrect
+  // does (docs/performance.md), so the spread is printed too.
+  const spread = (v) => `${Math.min(...v).toFixed(0)} to ${Math.max(...v).toFixed(0)}`;
+  console.log(`doit: page ${median(inpage).toFixed(1)} us (${spread(inpage)}), desktop ${median(native).toFixed(1)} us ` +
+              `(${spread(native)}), ratio ${(median(inpage) / median(native)).toFixed(2)} (medians of 11 runs of 21 x 20)`);
 
   const { page } = await open(run.browser, run.server.url + 'site/index.html');
   await page.waitForFunction(() => window.pagodaframes.length > 0);
