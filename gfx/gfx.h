@@ -168,5 +168,6 @@ void markkey(int sym, int mod, int down);  // one key press (down != 0) or relea
 int checkdown(int basecode);               // 1 while that key is held
 // Called by opendisplay once SDL has started, replacing SDL's own handlers:
 // SIGTERM, SIGINT and SIGHUP then end the game as Escape does, through
-// exitflag at the next scaninput, however busy the input is.
+// exitflag at the next scaninput, however busy the input is. Those ignored
+// when the game started (nohup) stay ignored.
 void catchendsignals();

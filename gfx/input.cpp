@@ -191,7 +191,14 @@ void catchendsignals() {
     // once, should the first somehow not be heard.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     const int endsignals[] = {SIGTERM, SIGINT, SIGHUP};
-    for (int sig : endsignals) sigaction(sig, &action, nullptr);
+    for (int sig : endsignals) {
+        // A signal ignored from the start stays ignored: nohup keeps the game
+        // through a closed terminal, and a shell's background job through a
+        // Ctrl+C meant for the foreground.
+        struct sigaction old;
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(sig, &action, nullptr);
+    }
 }
 
 // True once the clock has passed the due time. The clock is 32 bits of

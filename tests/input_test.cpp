@@ -610,5 +610,14 @@ TEST_F(Input, EndSignalsSetExitflagThroughAFullQueue) {
             },
             testing::KilledBySignal(sig), "")
             << strsignal(sig);
+        // Ignored when the game started (nohup, a shell's background job),
+        // the signal stays ignored.
+        struct sigaction old, after;
+        sigaction(sig, nullptr, &old);
+        signal(sig, SIG_IGN);
+        catchendsignals();
+        sigaction(sig, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, SIG_IGN) << strsignal(sig) << " ignored from the start";
+        sigaction(sig, &old, nullptr);
     }
 }
