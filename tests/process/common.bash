@@ -48,7 +48,7 @@ waitgame() {
     sleep 0.1
   done
   if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
+    kill -KILL "$pid"
     wait "$pid" 2>/dev/null
     return
   fi
