@@ -1,7 +1,10 @@
 // input.cpp -- SDL events turned into one queue of input codes: the key
 // table, the modifier rules, the held-key list and the key repeat; and the
 // signals that ask the game to end.
+#include <unistd.h>
+
 #include <csignal>
+#include <ctime>
 
 #include "SDL.h"
 #include "gfx/gfx.h"
@@ -181,9 +184,38 @@ int checkdown(int basecode) {
 // the game's own thread.
 static volatile sig_atomic_t endasked;
 
-static void askend(int) { endasked = 1; }
+#ifdef __EMSCRIPTEN__
+// A page is sent no signals.
+void catchendsignals() {}
+#else
+// Asked to end, the game ends at the top of its next pass. Should SDL hold
+// the game's thread for longer (sdl12-compat takes in an input storm inside
+// SDL 2's own event pump, which does not return while the storm lasts), this
+// timer ends the game half a second after the request all the same, still
+// with status 0, only without shutting SDL down.
+static timer_t endtimer;
+static bool haveendtimer;
+
+static void endnow(int) { _exit(0); }
+
+static void askend(int) {
+    endasked = 1;
+    if (haveendtimer) {
+        itimerspec half = {};
+        half.it_value.tv_nsec = 500000000;
+        timer_settime(endtimer, 0, &half, nullptr);
+    }
+}
 
 void catchendsignals() {
+    struct sigaction late = {};
+    late.sa_handler = endnow;
+    sigemptyset(&late.sa_mask);
+    sigevent expiry = {};
+    expiry.sigev_notify = SIGEV_SIGNAL;
+    expiry.sigev_signo = SIGALRM;
+    haveendtimer = sigaction(SIGALRM, &late, nullptr) == 0 && timer_create(CLOCK_MONOTONIC, &expiry, &endtimer) == 0;
+
     struct sigaction action = {};
     action.sa_handler = askend;
     sigemptyset(&action.sa_mask);
@@ -200,6 +232,7 @@ void catchendsignals() {
         sigaction(sig, &action, nullptr);
     }
 }
+#endif
 
 // True once the clock has passed the due time. The clock is 32 bits of
 // milliseconds and wraps after 49.7 days; the difference taken unsigned and

@@ -2,6 +2,7 @@
 // SDL events on the dummy driver with a clock and a keyboard of the test's
 // own; the signals that end the game.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
@@ -620,4 +621,18 @@ TEST_F(Input, EndSignalsSetExitflagThroughAFullQueue) {
         EXPECT_EQ(after.sa_handler, SIG_IGN) << strsignal(sig) << " ignored from the start";
         sigaction(sig, &old, nullptr);
     }
+}
+
+// Asked to end while SDL holds the game's thread (sdl12-compat inside SDL 2's
+// event pump through a storm), the game still ends with status 0, half a
+// second later, without waiting for the next pass.
+TEST_F(Input, EndSignalEndsAGameHeldUpInSDL) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            raise(SIGTERM);
+            for (int i = 0; i < 50; i++) usleep(100000);  // no pass comes
+            _exit(1);
+        },
+        testing::ExitedWithCode(0), "");
 }
