@@ -74,3 +74,21 @@ finish() {
   fi
   echo "all checks passed"
 }
+
+# Starts the game in directory $1, waits for its window and gives it the
+# keyboard: sets pid and window (empty when none appeared). Under job control
+# the game starts with the signals a terminal leaves it; a script's
+# background job would start with SIGINT and SIGQUIT ignored.
+startgame() {
+  set -m
+  (cd "$1" && exec "$pagoda") &
+  pid=$!
+  set +m
+  window=$(gamewindow)
+  [ -z "$window" ] || xdotool windowfocus --sync "$window"
+}
+
+# The resident memory of a process in kB.
+rss() {
+  awk '/^VmRSS/ {print $2}' "/proc/$1/status"
+}

@@ -4,11 +4,11 @@
 // lose track of a key, nor of a request to end.
 // Usage: xflood MILLISECONDS PRESSES
 // Sends motion for MILLISECONDS (none when 0) with PRESSES Return press and
-// release pairs spread over its first half (right after each other when
-// MILLISECONDS is 0), so that the storm goes on well after the last release.
-// Prints, on the monotonic clock in milliseconds, "key T" when each press has
-// reached the server, then "end T" when the last event has, and "events N"
-// and "rate R" (events a second).
+// release pairs spread over its first half, so that the storm goes on well
+// after the last release.
+// Prints, in milliseconds since 1970 (bash's EPOCHREALTIME in ms), "key T"
+// when each press has reached the server, then "end T" when the last event
+// has, and "events N" and "rate R" (events a second).
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -19,7 +19,7 @@
 
 static double now() {
     timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
+    clock_gettime(CLOCK_REALTIME, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
@@ -42,37 +42,34 @@ int main(int argc, char **argv) {
     }
     KeyCode enter = XKeysymToKeycode(display, XK_Return);
     long sent = 0;
-    int pressed = 0;
-    double start = now(), end = start + length;
-    // Each press is held for a tenth of the gap between presses, so both its
-    // press and its release land in the thick of the storm.
-    double gap = presses ? length / 2 / presses : 0;
-    for (;;) {
-        double t = now();
-        if (pressed < presses && t - start >= gap * pressed) {
-            XTestFakeKeyEvent(display, enter, True, 0);
-            XSync(display, False);
-            printf("key %.1f\n", now());
-            double hold = start + gap * pressed + gap / 10;
-            while (now() < hold) {
-                XTestFakeMotionEvent(display, -1, 100 + static_cast<int>(sent & 255), 200, 0);
-                sent++;
-                if (sent % 64 == 0) XFlush(display);
-            }
-            XTestFakeKeyEvent(display, enter, False, 0);
-            XSync(display, False);
-            sent += 2;
-            pressed++;
-            continue;
+    // Motion until the time given; each event a real move, between columns.
+    // Synced now and then, so the storm is what the server delivers and not
+    // a pile of requests waiting in the socket.
+    auto storm = [&](double until) {
+        while (now() < until) {
+            XTestFakeMotionEvent(display, -1, 100 + static_cast<int>(sent & 255), 200, 0);
+            if (++sent % 1024 == 0) XSync(display, False);
         }
-        if (t >= end) break;
-        // Moving between two columns, each event is a real move.
-        XTestFakeMotionEvent(display, -1, 100 + static_cast<int>(sent & 255), 200, 0);
-        sent++;
-        // Synced now and then, so the storm is what the server delivers and
-        // not a pile of requests waiting in the socket.
-        if (sent % 1024 == 0) XSync(display, False);
+    };
+    double start = now();
+    // Each press comes in a short lull, so the game surely takes it in, and
+    // its release in the thick of the storm, where SDL's full queue is
+    // likely to drop it.
+    double gap = presses ? length / 2 / presses : 0;
+    for (int k = 0; k < presses; k++) {
+        storm(start + gap * k);
+        XTestFakeKeyEvent(display, enter, True, 0);
+        XSync(display, False);
+        double pressed = now();
+        printf("key %.1f\n", pressed);
+        while (now() < pressed + 30) {
+        }
+        storm(pressed + gap / 2);
+        // Not synced: the storm goes on around the release without a pause.
+        XTestFakeKeyEvent(display, enter, False, 0);
+        sent += 2;
     }
+    storm(start + length);
     XSync(display, False);
     double finish = now();
     printf("end %.1f\nevents %ld\n", finish, sent);

@@ -2,9 +2,9 @@
 // the X server as fast as it can and prints a line each time it changes, so
 // a test can tell when the game paints and when it has stopped.
 // Usage: xwatch WINDOW-ID MILLISECONDS
-// Prints "T HASH" for the picture at the start and after every change, T on
-// the monotonic clock in milliseconds and HASH a checksum of the pixels;
-// with MILLISECONDS 0 only the first line.
+// Prints "T HASH" for the picture at the start and after every change, T in
+// milliseconds since 1970 (bash's EPOCHREALTIME in ms) and HASH a checksum
+// of the pixels; with MILLISECONDS 0 only the first line.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -15,7 +15,7 @@
 
 static double now() {
     timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
+    clock_gettime(CLOCK_REALTIME, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
