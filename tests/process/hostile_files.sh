@@ -36,15 +36,13 @@ done
 dir=$(mktemp -d -p "$scratch")
 mkdir "$dir/data"
 ln -s "$srcdir/data/tiles0.pcx" "$srcdir/data/bg0.pcx" "$dir/data/"
-(cd "$dir" && exec "$pagoda") &
-pid=$!
-window=$(gamewindow)
+startgame "$dir"
 if [ -z "$window" ]; then
   fail "no window appeared"
   finish
 fi
 picture() { "$bindir/xwatch" "$window" 0 | cut -d' ' -f2; }
-xdotool windowfocus --sync "$window" key F2  # background 0, so that F2 next tries 1
+xdotool key F2  # background 0, so that F2 next tries 1
 sleep 0.5
 before=$(picture)
 for kind in "${kinds[@]}"; do
