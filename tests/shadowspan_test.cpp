@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,37 +93,74 @@ TEST_F(ShadowSpan, RowsOfAnOddWidthScreen) {
             }
 }
 
-// The darkening pass on rows whose length in bytes is not a multiple of
-// eight: bits only in the bytes after the last whole group of eight, only in
-// the first byte of a group, and a lone bit in the last pixel of a row.
-TEST_F(ShadowSpan, PassOverRowsNotInGroupsOfEight) {
-    struct {
-        int width;            // 13 bytes a row for 100, 17 for 131
-        std::vector<int> xs;  // marked columns, the same on every odd row
-    } const cases[] = {
-        {100, {64, 65, 71, 72, 99}},
-        {100, {0, 63}},
-        {131, {127, 128, 130}},
-        {131, {8, 56, 120}},
+// Planes for the darkening pass, each kind reaching another of its paths.
+enum planekind {
+    CLEAR,      // nothing marked: every group of eight bytes is skipped
+    DENSE,      // every kind of byte
+    GROUPS,     // groups of eight bytes each either clear or with one byte set, anywhere in it
+    TAIL,       // only the bytes after the last whole group of eight, and the first of each group
+    LASTPIXEL,  // only the last pixel of each row
+    NUMKINDS
+};
+
+std::vector<uint8_t> passplane(planekind kind, unsigned seed) {
+    int rowbytes = shadowrowbytes();
+    std::vector<uint8_t> plane(planesize(), 0);
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
     };
-    for (const auto &c : cases) {
-        paddedscreen own(c.width, 7, 4);
-        allocate();
-        memset(shadowplane, 0, planesize());
-        std::vector<uint16_t> want;
-        for (int y = 0; y < vysize; y++)
-            for (int x = 0; x < vxsize; x++) want.push_back(pixelat(x, y) = pixelof((x * 9) & 255, 200, (y * 40) & 255));
-        for (int y = 1; y < vysize; y += 2)
-            for (int x : c.xs) {
-                shadowdot(x, y, 1);
-                auto &p = want[static_cast<size_t>(y * vxsize + x)];
-                p = darker[p];
+    for (int y = 0; y < vysize; y++) {
+        uint8_t *row = plane.data() + static_cast<size_t>(y) * rowbytes;
+        for (int i = 0; i < rowbytes; i++) {
+            switch (kind) {
+            case DENSE: row[i] = static_cast<uint8_t>(next()); break;
+            case TAIL: row[i] = i % 8 == 0 || i >= rowbytes / 8 * 8 ? static_cast<uint8_t>(next() | 1) : 0; break;
+            default: break;
             }
-        applyshadowplane(shadowplane);
-        for (int y = 0; y < vysize; y++)
-            for (int x = 0; x < vxsize; x++)
-                ASSERT_EQ(pixelat(x, y), want[static_cast<size_t>(y * vxsize + x)]) << "width " << c.width << " at (" << x << "," << y << ")";
-        EXPECT_EQ(own.firstbadpad(), -1) << "width " << c.width;
+        }
+        if (kind == GROUPS)
+            for (int g = 0; g < rowbytes; g += 8)
+                if (next() % 2) {
+                    int i = g + static_cast<int>(next() % 8);
+                    if (i < rowbytes) row[i] = static_cast<uint8_t>(1 << next() % 8);
+                }
+        if (kind == LASTPIXEL) row[(vxsize - 1) / 8] = static_cast<uint8_t>(1 << (vxsize - 1) % 8);
+        // Bits beyond the last column are never set.
+        if (vxsize % 8) row[rowbytes - 1] &= static_cast<uint8_t>((1 << vxsize % 8) - 1);
+    }
+    return plane;
+}
+
+// The darkening pass against the one-pixel rule, where a pixel is darkened
+// once when its bit is set and left alone otherwise: on the window and on
+// padded screens of widths around one and several groups of eight bytes
+// (64 pixels), so that rows end inside a group, on one and just past one.
+TEST_F(ShadowSpan, PassAgainstTheOnePixelRule) {
+    struct {
+        int width, height, pad;
+    } const screens[] = {{640, 400, 0}, {1, 3, 2},    {7, 3, 2},    {8, 3, 4},   {9, 3, 2},    {63, 4, 2},  {64, 4, 6},
+                         {65, 4, 2},    {100, 7, 4},  {127, 4, 2},  {128, 4, 4}, {131, 7, 4},  {200, 5, 2}, {637, 5, 6},
+                         {640, 10, 26}};
+    for (const auto &c : screens) {
+        std::optional<paddedscreen> own;
+        if (c.pad) own.emplace(c.width, c.height, c.pad);
+        for (int kind = 0; kind < NUMKINDS; kind++)
+            for (unsigned seed = 1; seed <= 3; seed++) {
+                std::vector<uint8_t> plane = passplane(static_cast<planekind>(kind), seed);
+                std::vector<uint16_t> want;
+                for (int y = 0; y < vysize; y++)
+                    for (int x = 0; x < vxsize; x++) {
+                        uint16_t p = pixelat(x, y) = pixelof((x * 9) & 255, (y * 40 + x) & 255, (x ^ y) & 255);
+                        bool marked = plane[static_cast<size_t>(y * shadowrowbytes() + x / 8)] >> (x % 8) & 1;
+                        want.push_back(marked ? darker[p] : p);
+                    }
+                applyshadowplane(plane.data());
+                ASSERT_EQ(differences(want), "") << c.width << " x " << c.height << ", plane kind " << kind << ", seed " << seed;
+                if (own) {
+                    ASSERT_EQ(own->firstbadpad(), -1) << c.width << " x " << c.height << ", plane kind " << kind;
+                }
+            }
     }
 }
 
