@@ -1,5 +1,6 @@
-// draw_test.cpp -- the clipped rectangle operations, rgbdot, the back buffers
-// and the shadow darkening pass, on the window and on a padded screen.
+// draw_test.cpp -- the clipped rectangle operations, rgbdot and the back
+// buffers, on the window and on a padded screen (the shadow darkening pass is
+// swept in shadowspan_test).
 #include <gtest/gtest.h>
 
 #include <climits>
