@@ -167,45 +167,46 @@ TEST_F(Shadow, ClearedPlaneDarkensNothing) {
     EXPECT_EQ(differences(before), "");
 }
 
-TEST_F(Shadow, OverlappingShadowsDarkenOnce) {
-    clearshadowplane();
-    std::vector<uint16_t> want = paintpattern();
-    shadowrect(100, 100, 50, 40, 1);
-    shadowrect(130, 120, 50, 40, 1);
-    for (int y = 100; y < 160; y++)
-        for (int x = 100; x < 180; x++) {
-            bool first = x < 150 && y < 140, second = x >= 130 && y >= 120;
-            if (first || second) want[static_cast<size_t>(y * vxsize + x)] = darker[patternat(x, y)];
+// Shadows and solid rectangles drawn in order, then the pass: a pixel under
+// a solid rectangle drawn last takes its colour and stays unshadowed, any
+// other pixel marked by a shadow is darkened once, the rest keep the picture.
+TEST_F(Shadow, ShadowsAndSolidsInOrder) {
+    struct step {
+        bool solid;  // shadowsolidrect with rgb, else shadowrect marking (rgb 1) or clearing (rgb 0)
+        int x, y, w, h, rgb;
+    };
+    struct {
+        const char *what;
+        std::vector<step> steps;
+    } const cases[] = {
+        {"overlapping shadows darken once", {{false, 100, 100, 50, 40, 1}, {false, 130, 120, 50, 40, 1}}},
+        // Red, green and blue each distinct, so their order shows.
+        {"a solid over a shadow stays solid", {{false, 0, 0, 100, 100, 1}, {true, 20, 30, 40, 10, 0xC08040}}},
+        {"a solid off the edge", {{false, 0, 0, 20, 20, 1}, {true, -10, -10, 15, 15, 0x102030}}},
+        {"a shadow over a solid darkens it", {{true, 10, 10, 30, 30, 0x8090A0}, {false, 20, 20, 40, 40, 1}}},
+        {"a cleared hole in a shadow", {{false, 0, 0, 60, 60, 1}, {false, 10, 10, 20, 20, 0}}},
+    };
+    for (const auto &c : cases) {
+        clearshadowplane();
+        std::vector<uint16_t> want = paintpattern();
+        std::vector<bool> shadowed(want.size());
+        for (const step &s : c.steps) {
+            if (s.solid)
+                shadowsolidrect(s.x, s.y, s.w, s.h, s.rgb);
+            else
+                shadowrect(s.x, s.y, s.w, s.h, s.rgb);
+            for (int y = s.y < 0 ? 0 : s.y; y < s.y + s.h && y < vysize; y++)
+                for (int x = s.x < 0 ? 0 : s.x; x < s.x + s.w && x < vxsize; x++) {
+                    size_t i = static_cast<size_t>(y * vxsize + x);
+                    if (s.solid) want[i] = pixelof(s.rgb >> 16, s.rgb >> 8 & 255, s.rgb & 255);
+                    shadowed[i] = !s.solid && s.rgb;
+                }
         }
-    applyshadowplane(shadowplane);
-    EXPECT_EQ(differences(want), "");
-}
-
-TEST_F(Shadow, SolidOverAShadowStaysSolid) {
-    clearshadowplane();
-    std::vector<uint16_t> want = paintpattern();
-    shadowrect(0, 0, 100, 100, 1);
-    // Red, green and blue each distinct, so their order shows.
-    shadowsolidrect(20, 30, 40, 10, 0xC08040);
-    for (int y = 0; y < 100; y++)
-        for (int x = 0; x < 100; x++) {
-            bool solid = x >= 20 && x < 60 && y >= 30 && y < 40;
-            want[static_cast<size_t>(y * vxsize + x)] = solid ? pixelof(0xC0, 0x80, 0x40) : darker[patternat(x, y)];
-        }
-    applyshadowplane(shadowplane);
-    EXPECT_EQ(differences(want), "");
-}
-
-TEST_F(Shadow, SolidRectangleOffTheEdge) {
-    clearshadowplane();
-    std::vector<uint16_t> want = paintpattern();
-    shadowrect(0, 0, 20, 20, 1);
-    shadowsolidrect(-10, -10, 15, 15, 0x102030);
-    for (int y = 0; y < 20; y++)
-        for (int x = 0; x < 20; x++)
-            want[static_cast<size_t>(y * vxsize + x)] = x < 5 && y < 5 ? pixelof(0x10, 0x20, 0x30) : darker[patternat(x, y)];
-    applyshadowplane(shadowplane);
-    EXPECT_EQ(differences(want), "");
+        for (size_t i = 0; i < want.size(); i++)
+            if (shadowed[i]) want[i] = darker[want[i]];
+        applyshadowplane(shadowplane);
+        EXPECT_EQ(differences(want), "") << c.what;
+    }
 }
 
 // A pattern over the whole screen, marked dot by dot: exactly the marked
