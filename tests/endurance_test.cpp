@@ -297,103 +297,69 @@ std::string checkinvariants() {
     return out.str();
 }
 
-bool samepair(const int *a, const int *b) { return a[0] == b[0] && a[1] == b[1]; }
-
-// What one pass did to the history, worked out from the state before and
-// after it and from the records it was given. The drain only appends pairs
-// removed by clicks (after a new deal, to an empty history); the undo or redo
-// step comes after the drain. Where two readings leave the same state (a
-// player who clicks the very pair that was undone), the one without clicks
-// is taken.
-struct passeffect {
-    int base;           // removed entries the drain started from
-    int drained;        // removed entries when the drain was over
-    bool undone, redone;
-};
-
-passeffect effectof(const state &before, const passcodes &p) {
-    passeffect e;
-    e.base = p.enter ? 0 : before.removed;
-    int backedbefore = p.enter ? 0 : before.backed;
-    e.undone = e.redone = false;
-    e.drained = removed;
-    if (p.histstep == 1) {
-        if (removed > 0 || e.base > 0) {
-            e.undone = true;
-        } else if (backedbefore == 1) {
-            // One pair removed by click and undone again leaves it in the first two entries.
-            e.undone = !samepair(solution, before.solution);
-        } else {
-            e.undone = backed == 1;
+// The removed part of the history is a way of playing the board down to
+// where it stands: from the full board, each pair free and matching just
+// before it goes. Undo puts back the last pair and redo takes it again, and a
+// removal by click comes after the pairs removed, so this holds between any
+// two passes; empty when it does.
+std::string checkhistory() {
+    std::ostringstream out;
+    static tile replay[NUMTILES];
+    memcpy(replay, tiles, sizeof replay);
+    for (tile &t : replay) t.flags &= ~TF_REMOVED;
+    for (int k = 0; k + 1 < removed && k + 1 < NUMTILES; k += 2) {
+        setfreebitsof(replay);
+        int a = solution[k], b = solution[k + 1];
+        if (a < 0 || a >= NUMTILES || b < 0 || b >= NUMTILES || a == b) {
+            out << "pair " << a << ", " << b << " in the history; ";
+            break;
         }
-        if (e.undone) e.drained = removed + 2;
-    } else if (p.histstep == -1 && backedbefore >= 1 && removed == e.base + 2 && backed == backedbefore - 1) {
-        e.redone = backedbefore != 1 || samepair(solution + e.base, before.solution + e.base);
-        if (e.redone) e.drained = e.base;
+        for (int i : {a, b})
+            if (!isfree(replay[i]))
+                out << tilename(i) << " removed as pair " << k / 2 << " while " << (replay[i].flags & TF_REMOVED ? "gone" : "blocked") << "; ";
+        if (!match(replay[a].face, replay[b].face))
+            out << "tiles " << a << " and " << b << " removed with faces " << replay[a].face << " and " << replay[b].face << "; ";
+        replay[a].flags |= TF_REMOVED;
+        replay[b].flags |= TF_REMOVED;
     }
-    return e;
+    return out.str();
 }
 
-// Everything a pass may have done, against the state before it.
-std::string checkpass(const state &before, const passcodes &p, const passeffect &e) {
+// What a pass may have done, against the state before it and the records it
+// was given; empty when all is well.
+std::string checkpass(const state &before, const passcodes &p) {
     std::ostringstream out;
     out << checkinvariants();
-    if (e.drained < e.base || (e.drained - e.base) % 2 != 0 || e.drained > NUMTILES) {
-        out << "the history went from " << e.base << " to " << e.drained << " removed entries in one drain; ";
-        return out.str();
-    }
-    // A removal by click forgets the pairs undone before it.
-    int backedbefore = p.enter ? 0 : before.backed;
-    int wantbacked = (e.drained > e.base ? 0 : backedbefore) + e.undone - e.redone;
-    if (backed != wantbacked)
-        out << "backed " << backed << " after " << (e.drained - e.base) / 2 << " removals by click"
-            << (e.undone ? " and an undo" : e.redone ? " and a redo" : "") << ", from " << backedbefore << "; ";
+    if (memcmp(solution, before.solution, sizeof solution) != 0 || removed != before.removed) out << checkhistory();
     if (!p.enter) {
         for (int i = 0; i < NUMTILES; i++)
             if (tiles[i].face != before.board[i].face) out << tilename(i) << " changed its face without a deal; ";
-        int keep = std::min(e.base, removed);
-        for (int k = 0; k < keep; k++)
+        // Clicks only add pairs and the one history step of a pass takes
+        // back or adds one, so the pairs both states hold are the same.
+        for (int k = 0; k < std::min(before.removed, removed); k++)
             if (solution[k] != before.solution[k]) out << "history entry " << k << " changed; ";
+        if (!p.histstep && backed != before.backed && backed != 0)
+            out << "backed " << backed << " from " << before.backed << " with neither Left nor Right; ";
+        // A history longer than the pass's one step can make it came from
+        // removals by click, which forget what was undone; an undo at the end
+        // of the pass leaves one pair to redo.
+        int step = p.histstep == 1 ? -2 : p.histstep == -1 ? 2 : 0;
+        bool clicked = removed - before.removed > step && (p.histstep != 1 || removed > 0);
+        if (clicked && backed > (p.histstep == 1 ? 1 : 0))
+            out << "backed " << backed << " after pairs removed by clicks; ";
     } else {
-        int count[44] = {};
+        // A deal starts a new history; only an undo after it leaves a pair to redo.
+        if (backed > (p.histstep == 1 ? 1 : 0)) out << "backed " << backed << " after a deal; ";
+        int count[NUMFACES] = {};
         for (const tile &t : tiles) {
-            if (t.face < 0 || t.face > 43) {
+            if (t.face < 0 || t.face >= NUMFACES) {
                 out << "face " << t.face << " dealt; ";
                 return out.str();
             }
             count[t.face]++;
         }
-        for (int f = 0; f < 44; f++)
+        for (int f = 0; f < NUMFACES; f++)
             if (count[f] != (f < 34 ? 4 : f < 36 ? 0 : 1)) out << "face " << f << " dealt " << count[f] << " times; ";
-    }
-    if (e.redone && !samepair(solution + e.base, before.solution + e.base))
-        out << "the redo took another pair than the one undone last; ";
-
-    // Replay the removals by click on the board as it was, in their order:
-    // each pair free, not removed and matching just before it went.
-    static tile replay[NUMTILES];
-    memcpy(replay, before.board, sizeof replay);
-    if (p.enter) {
-        for (int i = 0; i < NUMTILES; i++) {
-            replay[i].face = tiles[i].face;
-            replay[i].flags = 0;
-        }
-    }
-    for (int k = e.base; k < e.drained; k += 2) {
-        setfreebitsof(replay);
-        int a = solution[k], b = solution[k + 1];
-        if (a < 0 || a >= NUMTILES || b < 0 || b >= NUMTILES || a == b) {
-            out << "pair " << a << ", " << b << " removed; ";
-            break;
-        }
-        for (int i : {a, b})
-            if (!isfree(replay[i]))
-                out << tilename(i) << " removed by a click while " << (replay[i].flags & TF_REMOVED ? "gone" : "blocked") << "; ";
-        if (!match(replay[a].face, replay[b].face))
-            out << "tiles " << a << " and " << b << " removed with faces " << replay[a].face << " and " << replay[b].face
-                << "; ";
-        replay[a].flags |= TF_REMOVED;
-        replay[b].flags |= TF_REMOVED;
     }
     // F1 and F2 step through the two pictures of each kind.
     int wantset = (before.tilesetnumber + p.f1) % 2;
@@ -430,17 +396,21 @@ TEST(Endurance, RandomInputThroughTheMainLoop) {
         ASSERT_EQ(feed.failure, "") << "pass " << fig.passes + 1;
         int result = mainpass();
         fig.passes++;
-        passeffect e = effectof(before, p);
-        std::string problems = checkpass(before, p, e);
+        std::string problems = checkpass(before, p);
         if (result != 1) problems += "the pass returned " + std::to_string(result) + "; ";
         if (nextcode() != -1) problems += "codes left in the queue; ";
         if ((exitflag != 0) != p.escape) problems += std::string("exitflag ") + (exitflag ? "set" : "clear") + "; ";
         ASSERT_EQ(problems, "") << "after pass " << fig.passes << ", record " << fig.records;
 
-        fig.pairs += (e.drained - e.base) / 2;
+        // Only what a pass shows for certain: a history shorter than before
+        // without a deal was undone; a pair more with one pair fewer to redo
+        // was redone (a removal by click leaves nothing to redo).
+        bool undone = !p.enter && removed < before.removed;
+        bool redone = !p.enter && removed == before.removed + 2 && backed == before.backed - 1;
+        if (!p.enter && removed > before.removed + 2 * redone) fig.pairs += (removed - before.removed) / 2 - redone;
         fig.deals += p.enter;
-        fig.undos += e.undone;
-        fig.redos += e.redone;
+        fig.undos += undone;
+        fig.redos += redone;
         if (removed > fig.maxremoved) fig.maxremoved = removed;
         if (removed == NUMTILES && before.removed != NUMTILES) fig.cleared++;
         if (exitflag) {
