@@ -129,24 +129,19 @@ public:
             int r = pick(10000);
             if (room < 3) r = 6000 + pick(4000);  // no room for a whole mouse record
             if (quiet && r < 4600) r += 4600;
-            if (r < 4600)
+            // {r below, key}, after the mouse records below 6000.
+            static constexpr int commands[][2] = {{6002, KEY_ENTER}, {6012, KEY_F1},   {6022, KEY_F2},
+                                                  {6027, KEY_ESCAPE}, {6087, KEY_LEFT}, {6127, KEY_RIGHT}};
+            if (r < 4600) {
                 mouse(MOUSE_PRESSED, fig);
-            else if (r < 6000)
+            } else if (r < 6000) {
                 mouse(pick(2) ? MOUSE_RELEASED : MOUSE_MOVED, fig);
-            else if (r < 6002)
-                key(KEY_ENTER, p);
-            else if (r < 6012)
-                key(KEY_F1, p);
-            else if (r < 6022)
-                key(KEY_F2, p);
-            else if (r < 6027)
-                key(KEY_ESCAPE, p);
-            else if (r < 6087)
-                key(KEY_LEFT, p);
-            else if (r < 6127)
-                key(KEY_RIGHT, p);
-            else
-                key(otherkey(), p);
+            } else {
+                int code = -1;
+                for (const auto &c : commands)
+                    if (code < 0 && r < c[0]) code = c[1];
+                key(code < 0 ? otherkey() : code, p);
+            }
             fig.records++;
         }
         if (quiet && queueroom() > 0) {
