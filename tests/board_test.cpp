@@ -160,28 +160,20 @@ TEST(Layout, RowKindsFillConsecutiveRecords) {
 
 // ---- matching ----
 
+// Both ways round: match on any two faces, bonusmatch only within a bonus group.
 TEST(Match, FacesAndGroups) {
-    struct { int a, b, want; } const cases[] = {
-        {0, 0, 1},   {5, 5, 1},   {33, 33, 1}, {5, 6, 0},   {0, 33, 0},  {32, 33, 0},
-        {34, 34, 0}, {35, 35, 0}, {33, 34, 0}, {34, 35, 0}, {34, 36, 0}, {35, 36, 0},
-        {36, 36, 1}, {36, 39, 1}, {37, 38, 1}, {39, 40, 0}, {40, 43, 1}, {41, 42, 1},
-        {43, 43, 1}, {36, 43, 0}, {36, 5, 0},  {40, 0, 0},  {39, 3, 0},  {43, 33, 0},
+    struct { int a, b, match, bonus; } const cases[] = {
+        {0, 0, 1, 0},   {5, 5, 1, 0},   {33, 33, 1, 0}, {5, 6, 0, 0},   {0, 33, 0, 0},  {32, 33, 0, 0},
+        {34, 34, 0, 0}, {35, 35, 0, 0}, {33, 34, 0, 0}, {34, 35, 0, 0}, {34, 36, 0, 0}, {35, 36, 0, 0},
+        {36, 36, 1, 1}, {36, 39, 1, 1}, {37, 38, 1, 1}, {39, 40, 0, 0}, {40, 40, 1, 1}, {40, 43, 1, 1},
+        {41, 42, 1, 1}, {43, 43, 1, 1}, {36, 43, 0, 0}, {36, 5, 0, 0},  {40, 0, 0, 0},  {39, 3, 0, 0},
+        {43, 33, 0, 0}, {40, 3, 0, 0},  {43, 44, 0, 0}, {44, 44, 0, 0},
     };
     for (auto c : cases) {
-        EXPECT_EQ(match(c.a, c.b), c.want) << "match(" << c.a << ", " << c.b << ")";
-        EXPECT_EQ(match(c.b, c.a), c.want) << "match(" << c.b << ", " << c.a << ")";
-    }
-}
-
-TEST(Match, BonusGroupsOnly) {
-    struct { int a, b, want; } const cases[] = {
-        {36, 36, 1}, {36, 39, 1}, {38, 37, 1}, {40, 40, 1}, {40, 43, 1}, {42, 41, 1},
-        {39, 40, 0}, {36, 43, 0}, {35, 36, 0}, {43, 44, 0}, {35, 35, 0}, {44, 44, 0},
-        {5, 5, 0},   {0, 0, 0},   {33, 33, 0}, {34, 34, 0}, {36, 5, 0},  {40, 3, 0},
-    };
-    for (auto c : cases) {
-        EXPECT_EQ(bonusmatch(c.a, c.b), c.want) << "bonusmatch(" << c.a << ", " << c.b << ")";
-        EXPECT_EQ(bonusmatch(c.b, c.a), c.want) << "bonusmatch(" << c.b << ", " << c.a << ")";
+        EXPECT_EQ(match(c.a, c.b), c.match) << "match(" << c.a << ", " << c.b << ")";
+        EXPECT_EQ(match(c.b, c.a), c.match) << "match(" << c.b << ", " << c.a << ")";
+        EXPECT_EQ(bonusmatch(c.a, c.b), c.bonus) << "bonusmatch(" << c.a << ", " << c.b << ")";
+        EXPECT_EQ(bonusmatch(c.b, c.a), c.bonus) << "bonusmatch(" << c.b << ", " << c.a << ")";
     }
 }
 
