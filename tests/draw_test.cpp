@@ -148,13 +148,17 @@ static void checkclipping() {
         }
 }
 
-TEST_F(Draw, ClippingOnTheWindow) { checkclipping(); }
-
-TEST_F(Draw, ClippingOnAPaddedScreen) {
+// A check run on the window, then on a padded screen of the window's size,
+// whose padding must stay as it was.
+static void onwindowandpadded(void (*check)()) {
+    check();
+    SCOPED_TRACE("on a padded screen");
     paddedscreen own(640, 400, 26);
-    checkclipping();
+    check();
     EXPECT_EQ(own.firstbadpad(), -1);
 }
+
+TEST_F(Draw, Clipping) { onwindowandpadded(checkclipping); }
 
 // The same clipping when the window is narrower than a tile is wide.
 TEST_F(Draw, ClippingOnANarrowScreen) {
@@ -199,13 +203,7 @@ static void checkdots() {
     }
 }
 
-TEST_F(Draw, RgbdotOnTheWindow) { checkdots(); }
-
-TEST_F(Draw, RgbdotOnAPaddedScreen) {
-    paddedscreen own(640, 400, 26);
-    checkdots();
-    EXPECT_EQ(own.firstbadpad(), -1);
-}
+TEST_F(Draw, Rgbdot) { onwindowandpadded(checkdots); }
 
 // ---- darkening and lightening ----
 
