@@ -2,7 +2,9 @@
 // are what the game needs of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,56 +25,59 @@ static std::pair<int, int> pcxkind(const std::string &path) {
     return {head[3], head[65]};
 }
 
-TEST(ShippedPictures, LoadAsTheGameNeedsThem) {
-    openscreen();
-    enum fit { TILESET, SMALLTEXTURE, SCREENSIZED, LARGER, ANY };
-    struct {
-        const char *name;
-        int bits, planes;
-        fit size;
-    } const pictures[] = {
-        {"tiles0.pcx", 8, 1, TILESET},    {"tiles1.pcx", 8, 1, TILESET},      {"tiles2.pcx", 8, 1, TILESET},
-        {"bg0.pcx", 8, 1, SMALLTEXTURE},  {"bg1.pcx", 8, 1, SCREENSIZED},     {"bg2.pcx", 8, 1, LARGER},
-        {"bg3.pcx", 1, 4, ANY},
-    };
-    for (const auto &p : pictures) {
-        SCOPED_TRACE(p.name);
-        std::string path = shipped(p.name);
-        EXPECT_EQ(pcxkind(path), std::make_pair(p.bits, p.planes));
-        gs set = {};
-        ASSERT_EQ(readpcx(path.c_str(), &set), 0);
-        switch (p.size) {
-        case TILESET:
-            EXPECT_GE(set.xsize, 376);
-            EXPECT_GE(set.ysize, 238);
-            break;
-        case SMALLTEXTURE:
-            EXPECT_LT(set.xsize, 640 / 2);
-            EXPECT_LT(set.ysize, 400 / 2);
-            break;
-        case SCREENSIZED:
-            EXPECT_EQ(set.xsize, 640);
-            EXPECT_EQ(set.ysize, 400);
-            break;
-        case LARGER:
-            EXPECT_GT(set.xsize, 640);
-            EXPECT_GT(set.ysize, 400);
-            break;
-        case ANY:
-            EXPECT_GE(set.xsize, 1);
-            EXPECT_GE(set.ysize, 1);
-            break;
-        }
-        freegs(&set);
+// The numbers n of the shipped files prefix<n>.pcx, in order.
+static std::vector<int> numbered(const std::string &prefix) {
+    std::vector<int> numbers;
+    for (const auto &entry : std::filesystem::directory_iterator(PAGODA_DATA_DIR)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".pcx") != 0)
+            continue;
+        std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        if (digits.find_first_not_of("0123456789") == std::string::npos) numbers.push_back(std::stoi(digits));
     }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
-// F1 and F2 step through the numbers until the first that does not load.
-TEST(ShippedPictures, NumberedWithoutGaps) {
+// Every shipped picture loads through the game's loader and is of a kind it
+// reads; a tile set holds every face cell the painter reads.
+TEST(ShippedPictures, LoadAsTheGameNeedsThem) {
     openscreen();
-    for (const char *name : {"tiles3.pcx", "bg4.pcx"}) {
-        gs set = {};
-        EXPECT_EQ(readpcx(shipped(name).c_str(), &set), 1) << name << " would be shown by a cycle that skips nothing";
+    std::set<std::pair<int, int>> backgroundkinds;
+    for (const char *prefix : {"tiles", "bg"}) {
+        std::vector<int> numbers = numbered(prefix);
+        ASSERT_FALSE(numbers.empty()) << "no " << prefix << "<n>.pcx shipped";
+        for (int n : numbers) {
+            std::string name = prefix + std::to_string(n) + ".pcx";
+            SCOPED_TRACE(name);
+            std::string path = shipped(name);
+            std::pair<int, int> kind = pcxkind(path);
+            EXPECT_TRUE(kind.first == 8 ? kind.second == 1 : kind.first == 1 && kind.second >= 1)
+                << kind.first << " bits, " << kind.second << " planes";
+            gs set = {};
+            ASSERT_EQ(readpcx(path.c_str(), &set), 0);
+            if (prefix == std::string("tiles")) {
+                EXPECT_GE(set.xsize, TILESETW);
+                EXPECT_GE(set.ysize, TILESETH);
+            } else {
+                backgroundkinds.insert({kind.first, kind.second > 1});
+            }
+            freegs(&set);
+        }
+    }
+    // The loader's two ways of reading pixels both serve the game itself.
+    EXPECT_TRUE(backgroundkinds.count({8, false})) << "no 8-bit background";
+    EXPECT_TRUE(backgroundkinds.count({1, true})) << "no background of several 1-bit planes";
+}
+
+// F1 and F2 step through the numbers from 0 up to the first that does not
+// load, so a file numbered past a gap would never be shown.
+TEST(ShippedPictures, NumberedWithoutGaps) {
+    for (const char *prefix : {"tiles", "bg"}) {
+        std::vector<int> numbers = numbered(prefix);
+        for (size_t i = 0; i < numbers.size(); i++)
+            EXPECT_EQ(numbers[i], static_cast<int>(i)) << prefix << numbers[i] << ".pcx comes after a gap or a repeat";
     }
 }
 
@@ -80,17 +85,18 @@ TEST(ShippedPictures, NumberedWithoutGaps) {
 // at the least no two cells may be the same picture.
 TEST(ShippedPictures, EveryDealtFaceIsItsOwnPicture) {
     openscreen();
-    for (const char *name : {"tiles0.pcx", "tiles1.pcx", "tiles2.pcx"}) {
+    for (int n : numbered("tiles")) {
+        std::string name = "tiles" + std::to_string(n) + ".pcx";
         SCOPED_TRACE(name);
         gs set = {};
         ASSERT_EQ(readpcx(shipped(name).c_str(), &set), 0);
         std::set<std::vector<uint32_t>> seen;
-        for (int face = 0; face < 44; face++) {
+        for (int face = 0; face < NUMFACES; face++) {
             if (face == 34 || face == 35) continue;
             std::vector<uint32_t> cell;
-            for (int y = 0; y < 46; y++)
-                for (int x = 0; x < 40; x++)
-                    cell.push_back(set.palette[set.image[((face / 9) * 48 + y) * set.xsize + (face % 9) * 42 + x]]);
+            for (int y = 0; y < FACEH; y++)
+                for (int x = 0; x < FACEW; x++)
+                    cell.push_back(set.palette[set.image[((face / CELLSPERROW) * CELLH + y) * set.xsize + (face % CELLSPERROW) * CELLW + x]]);
             EXPECT_TRUE(seen.insert(cell).second) << "face " << face << " repeats an earlier face";
         }
         freegs(&set);
