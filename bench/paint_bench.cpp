@@ -46,41 +46,24 @@ void repaintfloor() {
     }
 }
 
-void BM_doit_fullboard(benchmark::State &state) {
-    deal(0);
+// The argument is the number of tiles taken off: 0 the full board, 72 half.
+void BM_doit(benchmark::State &state) {
+    deal(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         doit();
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_doit_fullboard);
+BENCHMARK(BM_doit)->Arg(0)->Arg(72);
 
-void BM_doit_halfboard(benchmark::State &state) {
-    deal(72);
-    for (auto _ : state) {
-        doit();
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_doit_halfboard);
-
-void BM_floor_fullboard(benchmark::State &state) {
-    deal(0);
+void BM_doit_floor(benchmark::State &state) {
+    deal(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         repaintfloor();
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_floor_fullboard);
-
-void BM_floor_halfboard(benchmark::State &state) {
-    deal(72);
-    for (auto _ : state) {
-        repaintfloor();
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_floor_halfboard);
+BENCHMARK(BM_doit_floor)->Arg(0)->Arg(72);
 
 // Microseconds of one call, the median of rounds of `reps` calls each.
 template <class F>

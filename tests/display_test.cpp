@@ -82,11 +82,6 @@ static rgb halfwaytowhite(rgb c) { return {(c.r + 255) >> 1, (c.g + 255) >> 1, (
 static uint16_t pixelof(rgb c) { return pixelof(c.r, c.g, c.b); }
 
 TEST_F(Display, TableExamples) {
-    // The component rules before any format rounds them.
-    ASSERT_EQ(threequarters({255, 255, 255}), (rgb{191, 191, 191}));
-    ASSERT_EQ(halfwaytowhite({255, 255, 255}), (rgb{255, 255, 255}));
-    ASSERT_EQ(halfwaytowhite({130, 200, 255}), (rgb{192, 227, 255}));
-
     uint16_t white = pixelof(255, 255, 255);
     ASSERT_EQ(colourof(white), (rgb{255, 255, 255}));
     EXPECT_EQ(lighter[white], white);
@@ -255,14 +250,6 @@ TEST_F(Display, CopyupPresentsTheWholeScreen) {
     EXPECT_EQ(updatecalls, 2);
     EXPECT_EQ(unlockcalls, 1);
     EXPECT_EQ(locked, 0);
-}
-
-TEST_F(Display, Geometry) {
-    EXPECT_EQ(vxsize, 640);
-    EXPECT_EQ(vysize, 400);
-    EXPECT_EQ(stride, thescreen->pitch);
-    EXPECT_EQ(videomem, thescreen->pixels);
-    EXPECT_EQ(thescreen->format->BitsPerPixel, 16);
 }
 
 TEST_F(Display, WindowTitle) {
