@@ -4,23 +4,19 @@
 needx
 
 dir=$(gamedir)
-(cd "$dir" && exec "$pagoda") &
-pid=$!
-window=$(gamewindow)
-if [ -z "$window" ]; then
-  fail "Escape: no window appeared"
-else
-  xdotool windowfocus --sync "$window" key Escape
-fi
+# Starts the game and waits for its window: pid and window, or a failure named by what.
+startgame() {
+  (cd "$dir" && exec "$pagoda") &
+  pid=$!
+  window=$(gamewindow)
+  [ -n "$window" ] || fail "$1: no window appeared"
+}
+
+startgame Escape
+[ -n "$window" ] && xdotool windowfocus --sync "$window" key Escape
 expectexit "$pid" 0 "Escape"
 
-(cd "$dir" && exec "$pagoda") &
-pid=$!
-window=$(gamewindow)
-if [ -z "$window" ]; then
-  fail "close: no window appeared"
-else
-  "$bindir/xclose" "$window"
-fi
+startgame close
+[ -n "$window" ] && "$bindir/xclose" "$window"
 expectexit "$pid" 0 "window closed"
 finish
