@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/placed.h"
 #include "gfx/gfx.h"
 #include "support/pcxfile.h"
 #include "support/scratch.h"
@@ -130,23 +131,21 @@ void BM_copyfromback(benchmark::State &state) {
 }
 BENCHMARK(BM_copyfromback);
 
-// The floor of the full-screen operations: one screen's bytes copied whole.
-// glibc copies a block this size with rep movsb, which runs many times slower
-// when the destination sits a few bytes above the source modulo 4096; the
-// argument is that distance, so the floor is taken at a known one (2048)
-// rather than wherever the allocator happens to put two blocks.
+// The floor of the full-screen operations: one screen's bytes copied whole,
+// the destination the argument's distance above the source modulo 4096. The
+// floor is the copy at 2048; 8 and 16 show what a copy between two blocks
+// left where the allocator puts them may cost.
 void BM_memcpyscreen(benchmark::State &state) {
     constexpr size_t SCREEN = 640 * 400 * 2;
-    static uint8_t *from = static_cast<uint8_t *>(aligned_alloc(4096, SCREEN + 4096));
-    static uint8_t *to = static_cast<uint8_t *>(aligned_alloc(4096, SCREEN + 4096));
-    memset(from, 1, SCREEN + 4096);
-    memset(to, 0, SCREEN + 4096);
-    uint8_t *dst = to + state.range(0);
+    static uint8_t *from = placedbuffer(SCREEN, nullptr, 0);
+    uint8_t *dst = placedbuffer(SCREEN, from, static_cast<size_t>(state.range(0)));
+    memset(from, 1, SCREEN);
+    memset(dst, 0, SCREEN);
     for (auto _ : state) {
         memcpy(dst, from, SCREEN);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_memcpyscreen)->Arg(2048)->Arg(0)->Arg(8)->Arg(16)->Arg(64);
+BENCHMARK(BM_memcpyscreen)->Arg(2048)->Arg(8)->Arg(16);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/placed.h"
 #include "game/game.h"
 #include "support/game_board.h"
 
@@ -29,13 +30,13 @@ void deal(int gone) {
 
 // The floor, written plainly: the background copied into the screen row by
 // row, then every face left on the board looked up pixel by pixel in the
-// tile set's palette.
-std::vector<uint16_t> background(640 * 400);
-
+// tile set's palette. The background lies half a page from the screen
+// modulo 4096, clear of the distances where copying slows (bench/placed.h).
 void repaintfloor() {
+    static const uint8_t *background = placedbuffer(2 * static_cast<size_t>(vxsize) * vysize, videomem, 2048);
     const size_t rowbytes = 2 * static_cast<size_t>(vxsize);
     auto *screen = reinterpret_cast<uint8_t *>(videomem);
-    for (int y = 0; y < vysize; y++) memcpy(screen + static_cast<size_t>(y) * stride, &background[static_cast<size_t>(y) * vxsize], rowbytes);
+    for (int y = 0; y < vysize; y++) memcpy(screen + static_cast<size_t>(y) * stride, background + static_cast<size_t>(y) * rowbytes, rowbytes);
     for (const tile &t : tiles) {
         if (t.flags & TF_REMOVED) continue;
         const uint8_t *src = tilesgs.image + (t.face / CELLSPERROW) * CELLH * tilesgs.xsize + (t.face % CELLSPERROW) * CELLW;
@@ -46,24 +47,17 @@ void repaintfloor() {
     }
 }
 
-// The argument is the number of tiles taken off: 0 the full board, 72 half.
-void BM_doit(benchmark::State &state) {
+// A repaint, doit or its floor, on a board with the argument's number of
+// tiles taken off: 0 the full board, 72 half.
+void BM_repaint(benchmark::State &state, void (*repaint)()) {
     deal(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        doit();
+        repaint();
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_doit)->Arg(0)->Arg(72);
-
-void BM_doit_floor(benchmark::State &state) {
-    deal(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        repaintfloor();
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_doit_floor)->Arg(0)->Arg(72);
+BENCHMARK_CAPTURE(BM_repaint, doit, doit)->Arg(0)->Arg(72);
+BENCHMARK_CAPTURE(BM_repaint, floor, repaintfloor)->Arg(0)->Arg(72);
 
 // Microseconds of one call, the median of rounds of `reps` calls each.
 template <class F>
