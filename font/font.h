@@ -6,6 +6,7 @@
 // 96 glyphs of 13 row bytes for characters 32 to 127; bit j of a row byte is
 // column j, bit 0 the leftmost.
 extern const uint8_t fontdata[1248];
+// Both written by initfont alone.
 extern uint16_t *fontready;      // the glyph block: white set, then black set; null until initfont
 extern uint16_t *fonts[256];     // first pixel of each character's glyph; 0 pixels are transparent
 

@@ -14,7 +14,9 @@ struct SDL_Surface;
 
 // ---- display (display.cpp) ----
 
-// All written by opendisplay alone, but locked, written by scrlock and scrunlock.
+// All written by opendisplay alone, but locked, written by scrlock and
+// scrunlock, and thescreen, which a resize or a switch to the whole desktop
+// of a window on the own screen replaces (display.cpp).
 extern SDL_Surface *thescreen;  // the window's software surface; owned by SDL
 extern int vxsize, vysize;      // screen size in pixels, set once by opendisplay
 extern int stride;              // bytes from one row to the next; may be more than 2 * vxsize
@@ -23,7 +25,8 @@ extern uint16_t *darker;        // 65536 entries: each pixel value darkened to t
 extern uint16_t *lighter;       // 65536 entries: bright pixels moved halfway to white
 extern uint8_t locked;          // 1 while the screen counts as locked
 
-// How large the window is, set before opendisplay (which keeps it within 1..8):
+// How large the window is, set by main before opendisplay (which keeps it
+// within 1..8 and writes its choice for SCALEAUTO):
 // 1, the default, is the game's own size, and the game draws straight into
 // SDL's surface; at 2 to 8 the window is that many times larger and the game
 // draws into a 5-6-5 screen of gfx's own, which copyup enlarges into it.
