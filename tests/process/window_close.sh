@@ -4,19 +4,19 @@
 needx
 
 dir=$(gamedir)
-# Starts the game and waits for its window: pid and window, or a failure named by what.
-startgame() {
-  (cd "$dir" && exec "$pagoda") &
-  pid=$!
-  window=$(gamewindow)
-  [ -n "$window" ] || fail "$1: no window appeared"
-}
-
-startgame Escape
-[ -n "$window" ] && xdotool windowfocus --sync "$window" key Escape
+startgame "$dir"
+if [ -z "$window" ]; then
+  fail "Escape: no window appeared"
+else
+  xdotool key Escape
+fi
 expectexit "$pid" 0 "Escape"
 
-startgame close
-[ -n "$window" ] && "$bindir/xclose" "$window"
+startgame "$dir"
+if [ -z "$window" ]; then
+  fail "close: no window appeared"
+else
+  "$bindir/xclose" "$window"
+fi
 expectexit "$pid" 0 "window closed"
 finish
