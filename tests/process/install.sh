@@ -58,6 +58,14 @@ for n in 48 64 128 256; do
   [ "$size" = "$n $n" ] || fail "$f: $size pixels, not $n x $n"
 done
 
+# The window's icon is the 64 pixel desktop icon, its clear pixels black.
+if command -v convert >/dev/null; then
+  png=$root$datadir/icons/hicolor/64x64/apps/pagoda.png
+  convert "$root$share/data/icon.pcx" ppm:- >"$scratch/icon.ppm"
+  convert "$png" -background black -flatten ppm:- >"$scratch/png.ppm"
+  cmp -s "$scratch/icon.ppm" "$scratch/png.ppm" || fail "data/icon.pcx is not the picture of the 64 pixel desktop icon"
+fi
+
 # Nothing but the manifest, and the manifest names it all.
 (cd "$root" && find . -type f -o -type l) | sed 's|^\.||' | sort >"$scratch/found"
 sort "$top/install_manifest.txt" >"$scratch/manifest"

@@ -180,6 +180,11 @@ game.end()
 auto = min(SW * 85 // 100 // W, SH * 85 // 100 // H)
 game = Game("--scale", "auto")
 expect(game.settle((W * auto, H * auto), name="auto-%s" % screen), ref, auto, 0, 0, "--scale auto on %s" % screen)
+# The window carries the desktop icon's picture, data/icon.pcx: as an icon
+# pixmap with classic SDL 1.2, as _NET_WM_ICON through SDL 2.
+props = subprocess.run(["xprop", "-id", game.window], capture_output=True, text=True).stdout
+if "bitmap id # to use for icon" not in props and "_NET_WM_ICON(CARDINAL) = \tIcon (64 x 64)" not in props:
+    fail("the window has no icon of 64 x 64")
 game.end()
 
 if SW >= 3840:
