@@ -58,6 +58,17 @@ for n in 48 64 128 256; do
   [ "$size" = "$n $n" ] || fail "$f: $size pixels, not $n x $n"
 done
 
+# The software centres' description, valid; and nothing of the Debian
+# package's own files in a plain install.
+metainfo=$datadir/metainfo/org.example.pagoda.metainfo.xml
+if [ ! -f "$root$metainfo" ]; then
+  fail "$metainfo: not installed"
+elif command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$root$metainfo" >"$scratch/appstream" 2>&1 ||
+    fail "appstreamcli validate: $(cat "$scratch/appstream")"
+fi
+find "$root" -path '*/doc/pagoda*' -o -name '*.gz' | grep -q . && fail "a plain install holds the package's files"
+
 # The window's icon is the 64 pixel desktop icon, its clear pixels black.
 if command -v convert >/dev/null; then
   png=$root$datadir/icons/hicolor/64x64/apps/pagoda.png
