@@ -88,6 +88,22 @@ startgame() {
   [ -z "$window" ] || xdotool windowfocus --sync "$window"
 }
 
+# Starts the launcher $1 from / and checks that it became the game $2 running
+# in the folder $3, then ends it with Escape; $4 names it in failures.
+launchedgame() {
+  (cd / && exec "$1") &
+  pid=$!
+  window=$(gamewindow)
+  if [ -z "$window" ]; then
+    fail "$4: no window appeared"
+  else
+    [ "$(readlink "/proc/$pid/exe")" = "$2" ] || fail "$4: not replaced by the game $2"
+    [ "$(readlink "/proc/$pid/cwd")" = "$3" ] || fail "$4: the game runs in $(readlink "/proc/$pid/cwd")"
+    xdotool windowfocus --sync "$window" key Escape
+  fi
+  expectexit "$pid" 0 "$4, Escape"
+}
+
 # The resident memory of a process in kB.
 rss() {
   awk '/^VmRSS/ {print $2}' "/proc/$1/status"

@@ -128,17 +128,7 @@ EOF
 mkdir "$scratch/links"
 ln -s "$root$bin/pagoda" "$scratch/links/pagoda"
 for launcher in "$root$bin/pagoda" "$scratch/links/pagoda"; do
-  (cd / && exec "$launcher") &
-  pid=$!
-  window=$(gamewindow)
-  if [ -z "$window" ]; then
-    fail "$launcher: no window appeared"
-  else
-    [ "$(readlink "/proc/$pid/exe")" = "$root$game/pagoda" ] || fail "$launcher: not replaced by the installed game"
-    [ "$(readlink "/proc/$pid/cwd")" = "$root$share" ] || fail "$launcher: the game runs in $(readlink "/proc/$pid/cwd")"
-    xdotool windowfocus --sync "$window" key Escape
-  fi
-  expectexit "$pid" 0 "$launcher, Escape"
+  launchedgame "$launcher" "$root$game/pagoda" "$root$share" "$launcher"
 done
 
 # Without its pictures the launcher ends with the game's own status for them.

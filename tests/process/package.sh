@@ -68,15 +68,6 @@ zcat "$root/usr/share/man/man6/pagoda.6.gz" | grep -qxF '.I /usr/share/games/pag
   fail "the manual page does not name /usr/share/games/pagoda/data"
 
 # Unpacked anywhere, the launcher runs the packaged game among its pictures.
-(cd / && exec "$root/usr/games/pagoda") &
-pid=$!
-window=$(gamewindow)
-if [ -z "$window" ]; then
-  fail "the unpacked package's launcher opened no window"
-else
-  [ "$(readlink "/proc/$pid/exe")" = "$root/usr/lib/games/pagoda/pagoda" ] || fail "not the packaged game"
-  [ "$(readlink "/proc/$pid/cwd")" = "$root/usr/share/games/pagoda" ] || fail "the game runs in $(readlink "/proc/$pid/cwd")"
-  xdotool windowfocus --sync "$window" key Escape
-fi
-expectexit "$pid" 0 "the unpacked package's game, Escape"
+launchedgame "$root/usr/games/pagoda" "$root/usr/lib/games/pagoda/pagoda" "$root/usr/share/games/pagoda" \
+  "the unpacked package's launcher"
 finish
