@@ -6,13 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/placed.h"
+#include "bench/turns.h"
 #include "game/game.h"
 #include "support/game_board.h"
 
@@ -58,22 +58,6 @@ void BM_repaint(benchmark::State &state, void (*repaint)()) {
 }
 BENCHMARK_CAPTURE(BM_repaint, doit, doit)->Arg(0)->Arg(72);
 BENCHMARK_CAPTURE(BM_repaint, floor, repaintfloor)->Arg(0)->Arg(72);
-
-// Microseconds of one call, the median of rounds of `reps` calls each.
-template <class F>
-double medianmicros(F f, int rounds, int reps) {
-    std::vector<double> t(static_cast<size_t>(rounds));
-    for (double &v : t) {
-        auto start = std::chrono::steady_clock::now();
-        for (int k = 0; k < reps; k++) {
-            f();
-            benchmark::ClobberMemory();
-        }
-        v = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / reps;
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
 
 // The goal itself: doit and its floor timed by turns in one run, so that a
 // busy machine slows both alike. Counters: both medians in microseconds and

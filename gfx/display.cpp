@@ -178,10 +178,10 @@ static int maskshift(uint32_t mask) { return mask ? __builtin_ctz(mask) : 0; }
 // One game row as the window shows it: 16-bit values as they are, 5-6-5
 // ones in a 32-bit window widened the way SDL 1.2 shows a 5-6-5 screen on a 24-bit display
 // (each component shifted up, the low bits 0), fully opaque.
-template <typename T>
-static void widenrow(T *out, const uint16_t *in, int n, int scale, const SDL_PixelFormat *f) {
+template <typename T, int S>
+static void widenrowby(T *out, const uint16_t *in, int n, const SDL_PixelFormat *f) {
     const int rshift = maskshift(f->Rmask), gshift = maskshift(f->Gmask), bshift = maskshift(f->Bmask);
-    for (int i = 0; i < n; i++) {
+    for (int i = 0; i < n; i++, out += S) {
         T v;
         if constexpr (sizeof(T) == 2) {
             v = in[i];
@@ -189,7 +189,28 @@ static void widenrow(T *out, const uint16_t *in, int n, int scale, const SDL_Pix
             uint32_t p = in[i];
             v = ((p >> 11) << 3) << rshift | (((p >> 5) & 63) << 2) << gshift | ((p & 31) << 3) << bshift | f->Amask;
         }
-        for (int k = 0; k < scale; k++) *out++ = v;
+        for (int k = 0; k < S; k++) out[k] = v;
+    }
+}
+
+// The scale fixed at compile time for the usual ones, so that the block's
+// stores are unrolled: a loop of unknown length per pixel took three times
+// as long as writing the whole window.
+template <typename T>
+static void widenrow(T *out, const uint16_t *in, int n, int scale, const SDL_PixelFormat *f) {
+    switch (scale) {
+    case 1: widenrowby<T, 1>(out, in, n, f); return;
+    case 2: widenrowby<T, 2>(out, in, n, f); return;
+    case 3: widenrowby<T, 3>(out, in, n, f); return;
+    case 4: widenrowby<T, 4>(out, in, n, f); return;
+    default: break;
+    }
+    // Larger scales (fullscreen on the largest screens): each pixel's block
+    // row from the first pixels of it, in doubling copies.
+    for (int i = 0; i < n; i++, out += scale) {
+        widenrowby<T, 1>(out, in + i, 1, f);
+        for (int done = 1; done < scale; done *= 2)
+            memcpy(out + done, out, sizeof(T) * static_cast<size_t>(std::min(done, scale - done)));
     }
 }
 
