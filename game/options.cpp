@@ -29,7 +29,7 @@ const char *const helptext =
     "  Enter         deal a new game\n"
     "  F1            next tile set\n"
     "  F2            next background picture\n"
-    "  F11, Alt+Enter  the whole screen and back (scaled windows, not at scale 1)\n"
+    "  F11, Alt+Enter  the whole screen and back (with --scale above 1, or auto)\n"
     "  Escape        end the game (so does closing the window)\n"
     "\n"
     "Pictures are read from data/ under the working directory: tile sets\n"
