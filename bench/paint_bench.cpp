@@ -5,11 +5,9 @@
 // The painter should stay within twice its floor.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "bench/placed.h"
 #include "bench/turns.h"
@@ -66,18 +64,7 @@ void BM_doit_per_floor(benchmark::State &state) {
     for (auto _ : state) {
         for (int gone : {0, 72}) {
             deal(gone);
-            std::vector<double> p, f;
-            for (int turn = 0; turn < 21; turn++) {
-                p.push_back(medianmicros(doit, 5, 20));
-                f.push_back(medianmicros(repaintfloor, 5, 20));
-            }
-            std::sort(p.begin(), p.end());
-            std::sort(f.begin(), f.end());
-            double painter = p[p.size() / 2], base = f[f.size() / 2];
-            const char *board = gone ? "half" : "full";
-            state.counters[std::string(board) + "_doit_us"] = painter;
-            state.counters[std::string(board) + "_floor_us"] = base;
-            state.counters[std::string(board) + "_ratio"] = painter / base;
+            byturns(state, gone ? "half" : "full", "doit", doit, repaintfloor, 20);
         }
     }
 }

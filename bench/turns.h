@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 // Microseconds of one call, the median of rounds of `reps` calls each.
@@ -21,4 +22,24 @@ inline double medianmicros(F f, int rounds, int reps) {
     }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
+}
+
+// A piece of work and its floor by turns: `turns` turns of a median of each
+// (5 rounds of `reps` calls), and the medians of the turns as counters in
+// microseconds, <board>_<work>_us and <board>_floor_us, with their ratio as
+// <board>_ratio.
+template <class W, class F>
+inline void byturns(benchmark::State &state, const std::string &board, const std::string &work, W w, F floor,
+                    int reps, int turns = 21) {
+    std::vector<double> a, b;
+    for (int turn = 0; turn < turns; turn++) {
+        a.push_back(medianmicros(w, 5, reps));
+        b.push_back(medianmicros(floor, 5, reps));
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    double mw = a[a.size() / 2], mf = b[b.size() / 2];
+    state.counters[board + "_" + work + "_us"] = mw;
+    state.counters[board + "_floor_us"] = mf;
+    state.counters[board + "_ratio"] = mw / mf;
 }

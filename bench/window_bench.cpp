@@ -6,10 +6,9 @@
 // opens, and the other benchmarks want the game's own size.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "SDL.h"
 #include "bench/turns.h"
@@ -36,23 +35,16 @@ void window(int scale) {
 
 void windowfloor() { memset(thescreen->pixels, 0x5a, static_cast<size_t>(thescreen->pitch) * thescreen->h); }
 
-void BM_copyup(benchmark::State &state) {
+// copyup, or its floor, at each scale.
+void BM_present(benchmark::State &state, void (*present)()) {
     window(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        copyup();
+        present();
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_copyup)->Arg(2)->Arg(3)->Arg(4);
-
-void BM_copyup_floor(benchmark::State &state) {
-    window(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        windowfloor();
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_copyup_floor)->Arg(2)->Arg(3)->Arg(4);
+BENCHMARK_CAPTURE(BM_present, copyup, copyup)->Arg(2)->Arg(3)->Arg(4);
+BENCHMARK_CAPTURE(BM_present, floor, windowfloor)->Arg(2)->Arg(3)->Arg(4);
 
 // The goal: copyup and its floor by turns at each scale, and the whole
 // repaint at scale 4. Counters in microseconds, and the ratios.
@@ -60,17 +52,7 @@ void BM_copyup_per_floor(benchmark::State &state) {
     for (auto _ : state) {
         for (int scale : {2, 3, 4}) {
             window(scale);
-            std::vector<double> c, f;
-            for (int turn = 0; turn < 21; turn++) {
-                c.push_back(medianmicros(copyup, 5, 10));
-                f.push_back(medianmicros(windowfloor, 5, 10));
-            }
-            std::sort(c.begin(), c.end());
-            std::sort(f.begin(), f.end());
-            const char *at[] = {"", "", "x2", "x3", "x4"};
-            state.counters[std::string(at[scale]) + "_copyup_us"] = c[c.size() / 2];
-            state.counters[std::string(at[scale]) + "_floor_us"] = f[f.size() / 2];
-            state.counters[std::string(at[scale]) + "_ratio"] = c[c.size() / 2] / f[f.size() / 2];
+            byturns(state, std::string{'x', static_cast<char>('0' + scale)}, "copyup", copyup, windowfloor, 10);
         }
         state.counters["x4_repaint_us"] = medianmicros([] { doit(); copyup(); }, 21, 10);
     }

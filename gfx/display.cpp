@@ -193,11 +193,39 @@ static void widenrowby(T *out, const uint16_t *in, int n, const SDL_PixelFormat 
     }
 }
 
+// A 16-bit window's rows at the usual scales, also compiled for processors
+// with AVX2 and chosen as the game loads: three copies of a pixel fill no
+// SSE2 lane evenly, and scale 3 ran at four times its floor without the
+// wider shuffles. False for other scales.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+static bool widen16(uint16_t *out, const uint16_t *in, int n, int scale) {
+    switch (scale) {
+    case 1:
+        memcpy(out, in, sizeof(uint16_t) * static_cast<size_t>(n));
+        return true;
+    case 2:
+        for (int i = 0; i < n; i++, out += 2) out[0] = out[1] = in[i];
+        return true;
+    case 3:
+        for (int i = 0; i < n; i++, out += 3) out[0] = out[1] = out[2] = in[i];
+        return true;
+    case 4:
+        for (int i = 0; i < n; i++, out += 4) out[0] = out[1] = out[2] = out[3] = in[i];
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The scale fixed at compile time for the usual ones, so that the block's
 // stores are unrolled: a loop of unknown length per pixel took three times
 // as long as writing the whole window.
 template <typename T>
 static void widenrow(T *out, const uint16_t *in, int n, int scale, const SDL_PixelFormat *f) {
+    if constexpr (sizeof(T) == 2)
+        if (widen16(out, in, n, scale)) return;
     switch (scale) {
     case 1: widenrowby<T, 1>(out, in, n, f); return;
     case 2: widenrowby<T, 2>(out, in, n, f); return;
