@@ -219,19 +219,21 @@ static bool widen16(uint16_t *out, const uint16_t *in, int n, int scale) {
     }
 }
 
-// The scale fixed at compile time for the usual ones, so that the block's
-// stores are unrolled: a loop of unknown length per pixel took three times
-// as long as writing the whole window.
+// A 32-bit window's rows with the scale fixed at compile time for the usual
+// ones, so that the block's stores are unrolled: a loop of unknown length
+// per pixel took three times as long as writing the whole window.
 template <typename T>
 static void widenrow(T *out, const uint16_t *in, int n, int scale, const SDL_PixelFormat *f) {
-    if constexpr (sizeof(T) == 2)
+    if constexpr (sizeof(T) == 2) {
         if (widen16(out, in, n, scale)) return;
-    switch (scale) {
-    case 1: widenrowby<T, 1>(out, in, n, f); return;
-    case 2: widenrowby<T, 2>(out, in, n, f); return;
-    case 3: widenrowby<T, 3>(out, in, n, f); return;
-    case 4: widenrowby<T, 4>(out, in, n, f); return;
-    default: break;
+    } else {
+        switch (scale) {
+        case 1: widenrowby<T, 1>(out, in, n, f); return;
+        case 2: widenrowby<T, 2>(out, in, n, f); return;
+        case 3: widenrowby<T, 3>(out, in, n, f); return;
+        case 4: widenrowby<T, 4>(out, in, n, f); return;
+        default: break;
+        }
     }
     // Larger scales (fullscreen on the largest screens): each pixel's block
     // row from the first pixels of it, in doubling copies.
