@@ -1,36 +1,49 @@
 // pcx_fuzz.cpp -- libFuzzer target: any bytes at all as a picture file for
-// readpcx. The loader reads a path, so each input goes to a file in memory
-// (/dev/shm) first. A load must either fill the set whole or leave it empty.
-#include <fcntl.h>
+// readpcx. The loader reads a path, so each input goes to a file held only in
+// memory first, named through /proc. A load must either fill the set whole or
+// leave it empty.
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "gfx/gfx.h"
 
+static int fd = -1;
 static char path[64];
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     // SDL_MapRGB needs the screen's format, so the dummy display is opened
-    // once for the whole run.
+    // once for the whole run. Opening it hands SIGINT and SIGTERM to SDL and
+    // the end signals and the end timer's SIGALRM to the game, whose handler
+    // ends the process with status 0. libFuzzer installs its own handlers
+    // (its unit timeout is a SIGALRM, its Ctrl+C prints the final stats) only
+    // on signals still at their defaults after this call, so every signal is
+    // given back what it had before.
+    struct sigaction before[NSIG];
+    for (int sig = 1; sig < NSIG; sig++) sigaction(sig, nullptr, &before[sig]);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     opendisplay(640, 400);
-    snprintf(path, sizeof path, "/dev/shm/pagoda-fuzz-%d.pcx", static_cast<int>(getpid()));
-    atexit([] { unlink(path); });
+    for (int sig = 1; sig < NSIG; sig++) sigaction(sig, &before[sig], nullptr);
+
+    // A file with no name in any folder, so that no run, however it ends,
+    // leaves one behind.
+    fd = memfd_create("pagoda-fuzz.pcx", 0);
+    if (fd < 0) abort();
+    snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) abort();
+    if (ftruncate(fd, 0) != 0) abort();
     for (size_t done = 0; done < size;) {
-        ssize_t n = write(fd, data + done, size - done);
+        ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
         if (n <= 0) abort();
         done += static_cast<size_t>(n);
     }
-    close(fd);
 
     gs set;
     int code = readpcx(path, &set);
