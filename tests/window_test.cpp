@@ -11,8 +11,7 @@ constexpr int SCALE = 3;
 class Window : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        windowscale = SCALE;
-        openscreen();
+        openscreenat(SCALE);
     }
 };
 

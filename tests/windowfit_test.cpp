@@ -10,11 +10,6 @@
 
 namespace {
 
-void openat(int scale) {
-    windowscale = scale;
-    openscreen();
-}
-
 void push(const SDL_Event &e) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event *>(&e)), 0); }
 
 void pushkey(SDLKey sym, SDLMod mod) {
@@ -65,7 +60,7 @@ TEST(WindowFit, LargestWholeScaleThatFits) {
 // Where the dummy display cannot tell the desktop's size, auto still opens
 // the own screen at the game's size, so the window can be made larger.
 TEST(WindowFit, AutoWithoutADesktopSizeIsOneOnTheOwnScreen) {
-    openat(SCALEAUTO);
+    openscreenat(SCALEAUTO);
     EXPECT_EQ(windowscale, 1);
     EXPECT_EQ(ownscreen, 1);
     EXPECT_EQ(thescreen->w, 640);
@@ -79,7 +74,7 @@ TEST(WindowFit, AutoWithoutADesktopSizeIsOneOnTheOwnScreen) {
 // Each resize: the window size taken, the scale and the picture's corner that
 // follow, and window positions on the picture's edges and on the bars.
 TEST(WindowFit, ResizedWindowPlacesThePictureAndMapsPositionsBack) {
-    openat(2);
+    openscreenat(2);
     struct {
         int w, h;      // asked for
         int gotw, goth;  // the window made
@@ -151,7 +146,7 @@ TEST(WindowFit, ResizedWindowPlacesThePictureAndMapsPositionsBack) {
 // F11 and Alt+Enter are the window's on the own screen and reach the game as
 // nothing; the rest of the keys are untouched, Escape first of all.
 TEST(WindowFit, WindowKeysOnTheOwnScreen) {
-    openat(2);
+    openscreenat(2);
     pushkey(SDLK_F11, KMOD_NONE);
     pushkey(SDLK_RETURN, KMOD_LALT);
     pushkey(SDLK_RETURN, KMOD_RALT);
@@ -166,7 +161,7 @@ TEST(WindowFit, WindowKeysOnTheOwnScreen) {
 // size and SDL's surface, F11 is a key outside the table as ever, and
 // Alt+Enter is the code it always was.
 TEST(WindowFit, PlainWindowKeepsItsSizeAndKeys) {
-    openat(1);
+    openscreenat(1);
     EXPECT_EQ(ownscreen, 0);
     EXPECT_EQ(static_cast<void *>(videomem), thescreen->pixels);
     EXPECT_FALSE(togglefullscreen());

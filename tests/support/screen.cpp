@@ -6,13 +6,28 @@
 
 #include "SDL.h"
 
+static bool open;
+
 void openscreen() {
-    static bool open;
     if (open) return;
     // Without a driver named, SDL may pick a text terminal and draw into it.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     opendisplay(640, 400);
     open = true;
+}
+
+// The game opens its display once and lets the process end take it down, so
+// what opendisplay allocated is given back here before it allocates again.
+void openscreenat(int scale) {
+    if (open) {
+        closedisplay();
+        free(darker);
+        free(lighter);
+        if (ownscreen) free(videomem);
+        open = false;
+    }
+    windowscale = scale;
+    openscreen();
 }
 
 uint16_t &pixelat(int x, int y) {

@@ -13,6 +13,9 @@ struct rgb {
 };
 
 void openscreen();                  // opendisplay(640, 400) on the dummy driver, once per process
+// The display closed if open and opened again at windowscale = scale (1 to 8
+// or SCALEAUTO), for tests of the window itself.
+void openscreenat(int scale);
 uint16_t &pixelat(int x, int y);    // the screen word at (x, y), honouring stride
 uint16_t pixelof(int r, int g, int b);  // the screen pixel for a colour
 rgb colourof(uint16_t pixel);       // what SDL_GetRGB reads back from a pixel
