@@ -8,9 +8,6 @@
 
 #include "gfx/gfx.h"
 
-constexpr int GLYPHS = 96;
-constexpr int GLYPHW = 6;
-constexpr int GLYPHH = 13;
 constexpr int GLYPHPIXELS = GLYPHW * GLYPHH;
 
 uint16_t *fontready;
@@ -22,7 +19,8 @@ void initfont() {
     fontready = static_cast<uint16_t *>(malloc(2 * GLYPHS * GLYPHPIXELS * sizeof(uint16_t)));
     if (!fontready) return;
     uint16_t *set0 = fontready, *set1 = fontready + GLYPHS * GLYPHPIXELS;
-    for (uint8_t row : fontdata) {
+    for (int k = 0; k < GLYPHS * GLYPHH; k++) {
+        uint8_t row = fontdata[k];
         for (int j = 0; j < GLYPHW; j++) {
             bool ink = row >> j & 1;
             *set0++ = ink ? white : 0;

@@ -3,9 +3,12 @@
 #pragma once
 #include <cstdint>
 
-// 96 glyphs of 13 row bytes for characters 32 to 127; bit j of a row byte is
-// column j, bit 0 the leftmost.
-extern const uint8_t fontdata[1248];
+// GLYPHS glyphs of GLYPHH row bytes for characters 32 to 127; bit j of a row
+// byte is column j, bit 0 the leftmost. Declared unsized, so that the table's
+// own definition is counted, not zero-filled to a size typed here.
+constexpr int GLYPHS = 96;
+constexpr int GLYPHW = 6, GLYPHH = 13;  // a character's cell in pixels, also its advance
+extern const uint8_t fontdata[];
 // Both written by initfont alone.
 extern uint16_t *fontready;      // the glyph block: white set, then black set; null until initfont
 extern uint16_t *fonts[256];     // first pixel of each character's glyph; 0 pixels are transparent

@@ -7,9 +7,11 @@
 // ascenders to row 1, descenders reach row 11.
 #include <cstdint>
 
-// Left unsized, so that the size below is the count of the bytes written here
-// and a glyph left out cannot be made up by zero fill.
-extern const uint8_t fontdata[] = {
+#include "font/font.h"
+
+// Unsized here as in the header, so that the size checked below is the count
+// of the bytes written here and a glyph left out cannot be made up by zero fill.
+const uint8_t fontdata[] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // 32 space
     0x00, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04, 0x00, 0x00, 0x00,  // 33 !
     0x00, 0x0A, 0x0A, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // 34 "
@@ -107,7 +109,4 @@ extern const uint8_t fontdata[] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x15, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00,  // 126 ~
     0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F,  // 127 solid block
 };
-static_assert(sizeof fontdata == 96 * 13, "one glyph of 13 rows for each character 32 to 127");
-
-// Only now the header, whose declaration must then agree with the table.
-#include "font/font.h"
+static_assert(sizeof fontdata == GLYPHS * GLYPHH, "one glyph of 13 rows for each character 32 to 127");

@@ -15,16 +15,14 @@
 
 namespace {
 
-constexpr int GW = 6, GH = 13;
-
-const uint8_t *glyph(int c) { return fontdata + GH * (c - 32); }
+const uint8_t *glyph(int c) { return fontdata + GLYPHH * (c - 32); }
 
 // The glyph of character 32..127 as #/. art, one line per row, for failure messages.
 std::string art(int c) {
     std::string s;
-    for (int row = 0; row < GH; row++) {
+    for (int row = 0; row < GLYPHH; row++) {
         s += "\n    ";
-        for (int col = 0; col < GW; col++) s += (glyph(c)[row] >> col & 1) ? '#' : '.';
+        for (int col = 0; col < GLYPHW; col++) s += (glyph(c)[row] >> col & 1) ? '#' : '.';
     }
     return s;
 }
@@ -37,13 +35,13 @@ std::string named(int c) {
 }
 
 int toprow(int c) {
-    for (int row = 0; row < GH; row++)
+    for (int row = 0; row < GLYPHH; row++)
         if (glyph(c)[row]) return row;
     return -1;
 }
 
 int bottomrow(int c) {
-    for (int row = GH - 1; row >= 0; row--)
+    for (int row = GLYPHH - 1; row >= 0; row--)
         if (glyph(c)[row]) return row;
     return -1;
 }
@@ -55,13 +53,13 @@ int bottomrow(int c) {
 TEST(FontTable, EveryGlyphKeepsItsCell) {
     for (int c = 32; c < 127; c++) {
         const uint8_t *g = glyph(c);
-        bool ok = g[0] == 0 && g[GH - 1] == 0;
-        for (int row = 0; row < GH; row++) ok = ok && (g[row] & ~0x1F) == 0;
+        bool ok = g[0] == 0 && g[GLYPHH - 1] == 0;
+        for (int row = 0; row < GLYPHH; row++) ok = ok && (g[row] & ~0x1F) == 0;
         EXPECT_TRUE(ok) << named(c) << " inks row 0, row 12 or column 5:" << art(c);
         if (c > 32) { EXPECT_NE(toprow(c), -1) << named(c) << " is blank"; }
     }
     EXPECT_EQ(toprow(32), -1) << "the space:" << art(32);
-    for (int row = 0; row < GH; row++) EXPECT_EQ(glyph(127)[row], 0x3F) << "character 127, row " << row << art(127);
+    for (int row = 0; row < GLYPHH; row++) EXPECT_EQ(glyph(127)[row], 0x3F) << "character 127, row " << row << art(127);
 }
 
 TEST(FontTable, LettersDigitsAndMarksStandOnTheirRows) {
@@ -89,18 +87,18 @@ TEST(FontTable, LettersDigitsAndMarksStandOnTheirRows) {
 TEST(FontTable, NoTwoCharactersLookAlike) {
     for (int a = 32; a < 128; a++)
         for (int b = a + 1; b < 128; b++)
-            EXPECT_NE(std::string(reinterpret_cast<const char *>(glyph(a)), GH),
-                      std::string(reinterpret_cast<const char *>(glyph(b)), GH))
+            EXPECT_NE(std::string(reinterpret_cast<const char *>(glyph(a)), GLYPHH),
+                      std::string(reinterpret_cast<const char *>(glyph(b)), GLYPHH))
                 << named(a) << " and " << named(b) << " share the glyph" << art(a);
 }
 
 TEST(FontTable, ExampleGlyphs) {
-    struct { int c; uint8_t rows[GH]; } const cases[] = {
+    struct { int c; uint8_t rows[GLYPHH]; } const cases[] = {
         {'A', {0x00, 0x04, 0x0A, 0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11, 0x00, 0x00, 0x00}},
         {'g', {0x00, 0x00, 0x00, 0x00, 0x0E, 0x11, 0x11, 0x11, 0x1E, 0x10, 0x11, 0x0E, 0x00}},
     };
     for (auto &k : cases)
-        for (int row = 0; row < GH; row++)
+        for (int row = 0; row < GLYPHH; row++)
             EXPECT_EQ(glyph(k.c)[row], k.rows[row]) << named(k.c) << ", row " << row << art(k.c);
 }
 
@@ -142,10 +140,10 @@ void paintbackground() {
 uint16_t expected(const std::string &text, int x0, int y0, int x, int y) {
     uint16_t under = background(x, y);
     long long dx = static_cast<long long>(x) - x0, dy = static_cast<long long>(y) - y0;
-    if (dx < 0 || dy < 0 || dy >= GH || dx >= GW * static_cast<long long>(text.size())) return under;
-    auto c = static_cast<uint8_t>(text[static_cast<size_t>(dx / GW)]);
+    if (dx < 0 || dy < 0 || dy >= GLYPHH || dx >= GLYPHW * static_cast<long long>(text.size())) return under;
+    auto c = static_cast<uint8_t>(text[static_cast<size_t>(dx / GLYPHW)]);
     int low = c & 127;
-    if (low < 32 || !(glyph(low)[dy] >> dx % GW & 1)) return under;
+    if (low < 32 || !(glyph(low)[dy] >> dx % GLYPHW & 1)) return under;
     uint16_t ink = c < 128 ? white() : black();
     return ink ? ink : under;
 }
@@ -244,7 +242,7 @@ TEST(Text, SolidBlockIsOneWhiteCell) {
         std::vector<uint16_t> want;
         for (int y = 0; y < vysize; y++)
             for (int x = 0; x < vxsize; x++) {
-                bool inside = x >= k.x && x < k.x + GW && y >= k.y && y < k.y + GH;
+                bool inside = x >= k.x && x < k.x + GLYPHW && y >= k.y && y < k.y + GLYPHH;
                 want.push_back(inside ? white() : background(x, y));
             }
         EXPECT_EQ(differences(want), "") << "block at (" << k.x << ", " << k.y << ")";
@@ -261,7 +259,7 @@ TEST(Text, EachCharacterAdvancesSixPixels) {
         std::vector<uint16_t> whole = grabscreen();
         paintbackground();
         int x = 13;
-        for (const char *p = text; *p; p++, x += GW) drawcharxy(x, 29, static_cast<uint8_t>(*p));
+        for (const char *p = text; *p; p++, x += GLYPHW) drawcharxy(x, 29, static_cast<uint8_t>(*p));
         EXPECT_EQ(differences(whole), "") << "\"" << printable(text) << "\"";
     }
 }
@@ -271,10 +269,10 @@ TEST(Text, GlyphBlockHoldsBothSets) {
     for (int c = 0; c < 256; c++) {
         int low = c & 127;
         ASSERT_NE(fonts[c], nullptr) << "character " << c;
-        for (int k = 0; k < GW * GH; k++) {
-            bool ink = low >= 32 && (glyph(low)[k / GW] >> k % GW & 1);
+        for (int k = 0; k < GLYPHW * GLYPHH; k++) {
+            bool ink = low >= 32 && (glyph(low)[k / GLYPHW] >> k % GLYPHW & 1);
             uint16_t want = ink ? (c < 128 ? white() : black()) : 0;
-            EXPECT_EQ(fonts[c][k], want) << "character " << c << ", row " << k / GW << ", column " << k % GW;
+            EXPECT_EQ(fonts[c][k], want) << "character " << c << ", row " << k / GLYPHW << ", column " << k % GLYPHW;
         }
     }
 }
@@ -282,7 +280,7 @@ TEST(Text, GlyphBlockHoldsBothSets) {
 TEST(Text, LongTextIsCutAt255Characters) {
     fontup();
     // Solid blocks ending on screen, so the cut is seen at the right end.
-    int x0 = 600 - GW * 255;
+    int x0 = 600 - GLYPHW * 255;
     const int lengths[] = {1, 254, 255, 256, 300, 1000};
     for (int length : lengths) {
         std::string text = repeat(length, '\x7f');
@@ -330,7 +328,7 @@ TEST(Text, ClippedToTheScreen) {
                 drawprintfxy(k.x, k.y, "%s", k.text);
             } else {
                 long long x = k.x;
-                for (const char *p = k.text; *p && x <= INT_MAX; p++, x += GW)
+                for (const char *p = k.text; *p && x <= INT_MAX; p++, x += GLYPHW)
                     drawcharxy(static_cast<int>(x), k.y, static_cast<uint8_t>(*p));
             }
             std::string where = "\"" + printable(k.text) + "\" at (" + std::to_string(k.x) + ", " +
