@@ -139,6 +139,10 @@ void doit();
 
 // ---- start-up and main loop (mainloop.cpp) ----
 
+// The board's own colour, which start-up lays under the tiles as the
+// background until a background picture is chosen.
+constexpr int BGRED = 60, BGGREEN = 84, BGBLUE = 12;
+
 void randomize();  // seeds rand from the time of day
 void startup();    // brings the layers up and deals the first game; exits on fatal failures
 // One pass of the main loop: sleep 1 ms, act on every queued code, repaint

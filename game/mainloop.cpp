@@ -43,7 +43,7 @@ void startup() {
         exit(2);
     }
     makeshadowplane();
-    solidrect(0, 0, vxsize, vysize, 60, 84, 12);
+    solidrect(0, 0, vxsize, vysize, BGRED, BGGREEN, BGBLUE);
     msg = clickonatile;
     copytoback(0);
     scanlayout(layout);

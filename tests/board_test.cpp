@@ -18,8 +18,8 @@ using place = std::tuple<int, int, int>;  // gx, gy, level
 
 constexpr int COMPUTED = TF_BLOCKED | TF_OPEN_RIGHT_UP | TF_OPEN_RIGHT_DOWN | TF_OPEN_TOP | TF_OPEN_LEFT | TF_OPEN_BOTTOM;
 
-int pxof(const tile &t) { return 21 * t.gx + 4 * t.level + 2; }
-int pyof(const tile &t) { return 24 * t.gy - 4 * t.level + 10; }
+int pxof(const tile &t) { return tilepx(t.gx, t.level); }
+int pyof(const tile &t) { return tilepy(t.gy, t.level); }
 
 // The index of the tile standing at (gx, gy, level); fails the test when none does.
 int at(int gx, int gy, int level) {

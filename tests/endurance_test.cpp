@@ -38,7 +38,7 @@ void startgame() {
     enterscratchdir();
     std::vector<rgb> palette;
     for (int k = 0; k < 256; k++) palette.push_back(tilecolour(k));
-    writepcx("tiles0.pcx", 376, 238, tileimage(376, 238), palette);
+    writepcx("tiles0.pcx", TILESETW, TILESETH, tileimage(TILESETW, TILESETH), palette);
     writepcx("tiles1.pcx", 400, 250, tileimage(400, 250), palette);
     std::vector<uint8_t> bg(100 * 100);
     for (size_t i = 0; i < bg.size(); i++) bg[i] = static_cast<uint8_t>(i * 7 % 251);
@@ -360,7 +360,7 @@ std::string checkpass(const state &before, const passcodes &p) {
     int wantset = (before.tilesetnumber + p.f1) % 2;
     if (tilesetnumber != wantset)
         out << "tile set " << tilesetnumber << " after " << p.f1 << " F1, expected " << wantset << "; ";
-    else if (tilesgs.image == nullptr || tilesgs.xsize != (wantset ? 400 : 376))
+    else if (tilesgs.image == nullptr || tilesgs.xsize != (wantset ? 400 : TILESETW))
         out << "tile set " << wantset << " not loaded; ";
     int wantbg = p.f2 ? (before.bgsetnumber + p.f2) % 2 : before.bgsetnumber;
     if (bgsetnumber != wantbg)

@@ -24,7 +24,7 @@ bool started() {
     enterscratchdir();
     std::vector<rgb> palette;
     for (int k = 0; k < 256; k++) palette.push_back(tilecolour(k));
-    writepcx("tiles0.pcx", 376, 238, tileimage(376, 238), palette);
+    writepcx("tiles0.pcx", TILESETW, TILESETH, tileimage(TILESETW, TILESETH), palette);
     // Without a driver named, SDL may pick a text terminal and draw into it.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     startup();

@@ -21,8 +21,8 @@ constexpr int FACE = -1;
 
 uint16_t colour(int rgb) { return pixelof(rgb >> 16 & 255, rgb >> 8 & 255, rgb & 255); }
 
-int pxof(const tile &t) { return 21 * t.gx + 4 * t.level + 2; }
-int pyof(const tile &t) { return 24 * t.gy - 4 * t.level + 10; }
+int pxof(const tile &t) { return tilepx(t.gx, t.level); }
+int pyof(const tile &t) { return tilepy(t.gy, t.level); }
 
 // One element of a tile's body, relative to (px, py), in drawing order.
 struct part {
@@ -297,8 +297,8 @@ TEST_F(Paint, SetsScreenPositionOfEveryRecord) {
     doit();
     for (int i = 0; i < NUMTILES; i++) {
         const tile &t = tiles[i];
-        EXPECT_EQ(t.px, 21 * t.gx + 4 * t.level + 2) << "tile " << i;
-        EXPECT_EQ(t.py, 24 * t.gy - 4 * t.level + 10) << "tile " << i;
+        EXPECT_EQ(t.px, pxof(t)) << "tile " << i;
+        EXPECT_EQ(t.py, pyof(t)) << "tile " << i;
     }
     EXPECT_EQ(tiles[73].px, 291);
     EXPECT_EQ(tiles[73].py, 162);

@@ -12,10 +12,8 @@
 
 namespace {
 
-constexpr int TILESW = 376, TILESH = 238;
-
 // A tile set picture whose every pixel holds the marker index.
-void writetileset(int n, int marker, int w = TILESW, int h = TILESH) {
+void writetileset(int n, int marker, int w = TILESETW, int h = TILESETH) {
     std::vector<uint8_t> image(static_cast<size_t>(w) * static_cast<size_t>(h), static_cast<uint8_t>(marker));
     writepcx("tiles" + std::to_string(n) + ".pcx", w, h, image, spreadpalette());
 }
@@ -49,7 +47,7 @@ protected:
         tilesetnumber = -1;
         bgsetnumber = -1;
         // The plain background of a game that has no picture yet.
-        solidrect(0, 0, vxsize, vysize, 60, 84, 12);
+        solidrect(0, 0, vxsize, vysize, BGRED, BGGREEN, BGBLUE);
         copytoback(0);
     }
 };
@@ -81,7 +79,9 @@ TEST_F(Sets, TileSetsCycleThroughTheFilesPresent) {
 TEST_F(Sets, TileSetTooSmallForTheFacesIsRefused) {
     struct {
         int w, h, want;
-    } const cases[] = {{376, 238, 0}, {375, 238, 9}, {376, 237, 9}, {640, 400, 0}};
+    } const cases[] = {{TILESETW, TILESETH, 0}, {TILESETW - 1, TILESETH, 9}, {TILESETW, TILESETH - 1, 9}, {640, 400, 0}};
+    // The least size that holds every face cell, as the players' documents give it.
+    EXPECT_EQ(std::make_pair(TILESETW, TILESETH), std::make_pair(376, 238));
     for (auto c : cases) {
         SetUp();
         writetileset(0, 7, c.w, c.h);
@@ -92,7 +92,7 @@ TEST_F(Sets, TileSetTooSmallForTheFacesIsRefused) {
     // On F1 a too small next set is passed over for set 0.
     SetUp();
     writetileset(0, 7);
-    writetileset(1, 8, 375, 238);
+    writetileset(1, 8, TILESETW - 1, TILESETH);
     ASSERT_EQ(newtileset(), 0);
     EXPECT_EQ(newtileset(), 0);
     EXPECT_EQ(tilesetnumber, 0);
@@ -110,8 +110,8 @@ TEST_F(Sets, TileSetKeptWhenNoFileLoads) {
     EXPECT_EQ(newtileset(), 1);  // the loader's code for a file that does not open
     EXPECT_EQ(tilesetnumber, 0);
     EXPECT_EQ(loadedmarker(), 2);
-    EXPECT_EQ(tilesgs.xsize, TILESW);
-    EXPECT_EQ(tilesgs.ysize, TILESH);
+    EXPECT_EQ(tilesgs.xsize, TILESETW);
+    EXPECT_EQ(tilesgs.ysize, TILESETH);
 }
 
 // The screen and back buffer 0 after F2, checked whole.
@@ -142,11 +142,11 @@ TEST_F(Sets, BackgroundMissingLeavesThePlainColour) {
         if (c.bg1) writebackground(1, 100, 100);
         newbgset();
         EXPECT_EQ(bgsetnumber, 0) << c.name;
-        expectbackground([](int, int) { return pixelof(60, 84, 12); }, c.name);
+        expectbackground([](int, int) { return pixelof(BGRED, BGGREEN, BGBLUE); }, c.name);
         if (c.bg1) continue;  // the second F2 now tries 1, which loads
         newbgset();  // tries 1, then 0
         EXPECT_EQ(bgsetnumber, 0) << c.name;
-        expectbackground([](int, int) { return pixelof(60, 84, 12); }, std::string(c.name) + ", second F2");
+        expectbackground([](int, int) { return pixelof(BGRED, BGGREEN, BGBLUE); }, std::string(c.name) + ", second F2");
     }
 }
 

@@ -5,6 +5,7 @@
 // watcher looks for the same colour at the same pixel in both. Its start-up time and
 // memory are the floor the game's own are measured against (tools/measure).
 #include "SDL.h"
+#include "game/game.h"
 
 int main(int, char **) {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;
@@ -14,7 +15,7 @@ int main(int, char **) {
         return 5;
     }
     SDL_WM_SetCaption("Bare", "Bare");
-    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 60, 84, 12));
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, BGRED, BGGREEN, BGBLUE));
     SDL_Rect edge = {42, 10, 42, 2};
     SDL_FillRect(screen, &edge, SDL_MapRGB(screen->format, 0x30, 0x30, 0x30));
     SDL_UpdateRect(screen, 0, 0, 0, 0);

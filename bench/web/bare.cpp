@@ -3,6 +3,7 @@
 // browser the unlock puts it on the canvas), then the end. The time until
 // its frame is the floor the game page's first frame is measured against.
 #include "SDL.h"
+#include "game/game.h"
 
 int main(int, char **) {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;
@@ -10,7 +11,7 @@ int main(int, char **) {
     if (!screen) return 5;
     SDL_LockSurface(screen);
     auto *row = static_cast<Uint8 *>(screen->pixels);
-    Uint32 colour = SDL_MapRGB(screen->format, 60, 84, 12);
+    Uint32 colour = SDL_MapRGB(screen->format, BGRED, BGGREEN, BGBLUE);
     for (int y = 0; y < 400; y++, row += screen->pitch)
         for (int x = 0; x < 640; x++) {
             if (screen->format->BytesPerPixel == 4)

@@ -9,9 +9,6 @@
 #include "game/game.h"
 #include "support/screen.h"
 
-// The background colour of a game before any background picture.
-constexpr int BGRED = 60, BGGREEN = 84, BGBLUE = 12;
-
 // Colour index of pixel (i, j), 0 <= i < 40, 0 <= j < 46, of face f's cell in
 // the tile set picture. Neighbouring pixels and neighbouring cells differ,
 // so a face taken from the wrong cell or one pixel off shows.
