@@ -21,6 +21,7 @@
 #include "game/game.h"
 #include "support/game_board.h"
 #include "support/game_pcx.h"
+#include "support/game_start.h"
 #include "support/screen.h"
 
 namespace {
@@ -35,18 +36,16 @@ long envnumber(const char *name, long fallback) {
 // Start-up as the game does it, in a scratch directory holding two tile sets
 // of different sizes and two backgrounds, so F1 and F2 really load pictures.
 void startgame() {
-    enterscratchdir();
-    std::vector<rgb> palette;
-    for (int k = 0; k < 256; k++) palette.push_back(tilecolour(k));
-    writepcx("tiles0.pcx", TILESETW, TILESETH, tileimage(TILESETW, TILESETH), palette);
-    writepcx("tiles1.pcx", 400, 250, tileimage(400, 250), palette);
-    std::vector<uint8_t> bg(100 * 100);
-    for (size_t i = 0; i < bg.size(); i++) bg[i] = static_cast<uint8_t>(i * 7 % 251);
-    writepcx("bg0.pcx", 100, 100, bg, spreadpalette());
-    bg.resize(64 * 50);
-    writepcx("bg1.pcx", 64, 50, bg, spreadpalette());
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    startup();
+    startinscratch([] {
+        std::vector<rgb> palette;
+        for (int k = 0; k < 256; k++) palette.push_back(tilecolour(k));
+        writepcx("tiles1.pcx", 400, 250, tileimage(400, 250), palette);
+        std::vector<uint8_t> bg(100 * 100);
+        for (size_t i = 0; i < bg.size(); i++) bg[i] = static_cast<uint8_t>(i * 7 % 251);
+        writepcx("bg0.pcx", 100, 100, bg, spreadpalette());
+        bg.resize(64 * 50);
+        writepcx("bg1.pcx", 64, 50, bg, spreadpalette());
+    });
 }
 
 int queueroom() { return (codetake - codeput - 1 + QUEUESIZE) % QUEUESIZE; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SDL.h"
+#include "support/events.h"
 #include "support/screen.h"
 
 // ---- fixtures ----
@@ -23,50 +24,16 @@ static uint32_t testclock() { return now; }
 static bool held[SDLK_LAST];
 static int testkeys(int sym) { return sym >= 0 && sym < SDLK_LAST && held[sym]; }
 
-static void pushkey(int type, SDLKey sym, int mod) {
-    held[sym] = type == SDL_KEYDOWN;
-    SDL_Event e{};
-    e.type = static_cast<Uint8>(type);
-    e.key.type = static_cast<Uint8>(type);
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = static_cast<SDLMod>(mod);
-    ASSERT_EQ(SDL_PushEvent(&e), 0);
+static void press(SDLKey sym, int mod = 0) {
+    held[sym] = true;
+    pushkey(SDL_KEYDOWN, sym, mod);
 }
-static void press(SDLKey sym, int mod = 0) { pushkey(SDL_KEYDOWN, sym, mod); }
-static void release(SDLKey sym, int mod = 0) { pushkey(SDL_KEYUP, sym, mod); }
-
-static void pushbutton(int type, int button, int x, int y) {
-    SDL_Event e{};
-    e.type = static_cast<Uint8>(type);
-    e.button.type = static_cast<Uint8>(type);
-    e.button.button = static_cast<Uint8>(button);
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<Uint16>(x);
-    e.button.y = static_cast<Uint16>(y);
-    ASSERT_EQ(SDL_PushEvent(&e), 0);
+static void release(SDLKey sym, int mod = 0) {
+    held[sym] = false;
+    pushkey(SDL_KEYUP, sym, mod);
 }
 
-static void pushmotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.x = static_cast<Uint16>(x);
-    e.motion.y = static_cast<Uint16>(y);
-    ASSERT_EQ(SDL_PushEvent(&e), 0);
-}
-
-static void pushquit() {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&e), 0);
-}
-
-static std::vector<int> drain() {
-    std::vector<int> got;
-    for (int v; (v = nextcode()) != -1;) got.push_back(v);
-    return got;
-}
+static std::vector<int> drain() { return queuedcodes(); }
 
 static std::string show(const std::vector<int> &v) {
     std::string s;
@@ -522,7 +489,7 @@ TEST_F(Input, RepeatAcrossTheClockWrap) {
 
 TEST_F(Input, QuitIsSeenAndLaterEventsDrained) {
     press(SDLK_a);
-    pushquit();
+    pushevent(SDL_QUIT);
     pushbutton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6);
     press(SDLK_b);
     scaninput();
@@ -568,9 +535,7 @@ TEST_F(Input, OtherEventsAreIgnored) {
     e.active.gain = 1;
     e.active.state = SDL_APPINPUTFOCUS;
     ASSERT_EQ(SDL_PushEvent(&e), 0);
-    e = {};
-    e.type = SDL_VIDEOEXPOSE;
-    ASSERT_EQ(SDL_PushEvent(&e), 0);
+    pushevent(SDL_VIDEOEXPOSE);
     press(SDLK_z);
     scaninput();
     EXPECT_EQ(show(drain()), "122 ");

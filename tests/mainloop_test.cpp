@@ -3,31 +3,22 @@
 // how Escape, Enter, F1, F2 and the mouse records are taken.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "game/game.h"
-#include "support/game_board.h"
-#include "support/game_pcx.h"
+#include "support/game_start.h"
 #include "support/screen.h"
 
 namespace {
 
 constexpr int CLICK = 10000;  // CLICK + t in a case: a button press inside tile t
 
-// Start-up once per process, from a scratch directory holding tile set 0.
-// True for the call that started the game.
+// Start-up once per process. True for the call that started the game.
 bool started() {
     static bool done;
     if (done) return false;
-    enterscratchdir();
-    std::vector<rgb> palette;
-    for (int k = 0; k < 256; k++) palette.push_back(tilecolour(k));
-    writepcx("tiles0.pcx", TILESETW, TILESETH, tileimage(TILESETW, TILESETH), palette);
-    // Without a driver named, SDL may pick a text terminal and draw into it.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    startup();
+    startinscratch();
     done = true;
     return true;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SDL.h"
+#include "support/events.h"
 #include "support/screen.h"
 
 constexpr int SCALE = 3;
@@ -83,14 +84,7 @@ TEST_F(Window, PositionsMapBackToTheGamePixelShown) {
 TEST_F(Window, ClicksQueuedAtTheGamePixel) {
     while (nextcode() >= 0) {
     }
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = 3 * 200 + 2;
-    e.button.y = 3 * 100 + 1;
-    ASSERT_EQ(SDL_PushEvent(&e), 0);
+    pushbutton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3 * 200 + 2, 3 * 100 + 1);
     scaninput();
     EXPECT_EQ(nextcode(), MOUSE_PRESSED);
     EXPECT_EQ(nextcode(), 200);

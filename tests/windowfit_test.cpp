@@ -6,39 +6,20 @@
 #include <gtest/gtest.h>
 
 #include "SDL.h"
+#include "support/events.h"
 #include "support/screen.h"
 
 namespace {
 
-void push(const SDL_Event &e) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event *>(&e)), 0); }
-
+// Down and up, as a key stroke comes.
 void pushkey(SDLKey sym, SDLMod mod) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    push(e);
-    e.type = e.key.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    push(e);
-}
-
-void pushresize(int w, int h) {
-    SDL_Event e{};
-    e.type = SDL_VIDEORESIZE;
-    e.resize.type = SDL_VIDEORESIZE;
-    e.resize.w = w;
-    e.resize.h = h;
-    push(e);
+    pushkey(SDL_KEYDOWN, sym, mod);
+    pushkey(SDL_KEYUP, sym, mod);
 }
 
 std::vector<int> drain() {
-    std::vector<int> codes;
     scaninput();
-    for (int c; (c = nextcode()) >= 0;) codes.push_back(c);
-    return codes;
+    return queuedcodes();
 }
 
 TEST(WindowFit, LargestWholeScaleThatFits) {
