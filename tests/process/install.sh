@@ -108,6 +108,8 @@ for heading in NAME SYNOPSIS DESCRIPTION KEYS FILES 'EXIT STATUS' DIAGNOSTICS; d
   grep -qx "$heading" "$scratch/man.txt" || fail "manual page: no section $heading"
 done
 grep -qF "$share/data" "$scratch/man.txt" || fail "manual page does not name $share/data"
+version=$("$pagoda" --version)
+tail -n 1 "$scratch/man.txt" | grep -qF "$version" || fail "manual page: the footer does not name $version"
 for key in 'Left arrow' 'Right arrow' Enter F1 F2 Escape; do
   grep -qE "^ +$key  " "$scratch/man.txt" || fail "manual page: key $key not listed"
 done
