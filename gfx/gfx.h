@@ -70,6 +70,12 @@ bool togglefullscreen();
 // Gives the window the picture of data/icon.pcx (opendisplay, before the
 // first video mode): colour index 0 is clear. No file, no icon, no word.
 void seticon();
+struct gs;
+// The icon's transparency mask as SDL takes it: one bit a pixel, set where
+// the picture's colour index is not 0, rows of (xsize + 7) / 8 whole bytes,
+// the leftmost pixel in the high bit. Writes every byte of the
+// (xsize + 7) / 8 * ysize at mask.
+void iconmask(const gs *picture, uint8_t *mask);
 void delay(int ms);
 uint32_t gticks();    // milliseconds since SDL started: the one clock, key repeat's too
 

@@ -1,7 +1,9 @@
 // display_test.cpp -- the darkening and lightening tables, the lock rule,
-// clear, copyup and the window title.
+// clear, copyup, the window title and the icon's mask.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "SDL.h"
 #include "support/paddedscreen.h"
@@ -257,4 +259,35 @@ TEST_F(Display, WindowTitle) {
     SDL_WM_GetCaption(&title, &icon);
     ASSERT_NE(title, nullptr);
     EXPECT_STREQ(title, "Pagoda");
+}
+
+// The icon's mask: a bit for every pixel whose colour index is not 0, the
+// leftmost pixel in the high bit, each row starting on a byte of its own and
+// the bits past its last pixel clear.
+TEST(IconMask, OneBitPerPixelSetWhereTheIndexIsNotZero) {
+    struct {
+        const char *name;
+        int w, h;
+        std::vector<uint8_t> image;
+        std::vector<uint8_t> want;
+    } const cases[] = {
+        {"one clear pixel", 1, 1, {0}, {0x00}},
+        {"one pixel of index 1", 1, 1, {1}, {0x80}},
+        {"index 255", 1, 1, {255}, {0x80}},
+        {"eight pixels, every other one", 8, 1, {0, 7, 0, 7, 0, 7, 0, 7}, {0x55}},
+        {"the first and the last of eight", 8, 1, {9, 0, 0, 0, 0, 0, 0, 9}, {0x81}},
+        {"a ninth pixel starts a second byte", 9, 1, {0, 0, 0, 0, 0, 0, 0, 0, 3}, {0x00, 0x80}},
+        {"rows of three", 3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0x80, 0x40, 0x20}},
+        {"rows of nine", 9, 2, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}, {0x00, 0x80, 0x80, 0x00}},
+    };
+    for (const auto &c : cases) {
+        gs picture{};
+        picture.xsize = c.w;
+        picture.ysize = c.h;
+        std::vector<uint8_t> image = c.image;
+        picture.image = image.data();
+        std::vector<uint8_t> mask(c.want.size(), 0xA5);  // every byte must be written
+        iconmask(&picture, mask.data());
+        EXPECT_EQ(mask, c.want) << c.name;
+    }
 }
