@@ -10,6 +10,7 @@
 
 #include "SDL.h"
 #include "gfx/gfx.h"
+#include "gfx/platform.h"
 
 SDL_Surface *thescreen;
 int vxsize, vysize;
@@ -96,25 +97,10 @@ void opendisplay(int width, int height) {
         fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
         exit(1);
     }
-#ifdef __EMSCRIPTEN__
-    // The browser's canvas is always 32-bit, so the game keeps its own screen.
-    windowscale = 1;
-    ownscreen = 1;
-#else
-    // Before the first video mode SDL reports the desktop's own size; later
-    // it reports the window's. 0 where SDL cannot tell (no window system).
-    const SDL_VideoInfo *desktop = SDL_GetVideoInfo();
-    deskw = desktop ? desktop->current_w : 0;
-    deskh = desktop ? desktop->current_h : 0;
-    bool fit = windowscale == SCALEAUTO;
-    if (fit) windowscale = fitscale(deskw * 85 / 100, deskh * 85 / 100);
-    windowscale = std::clamp(windowscale, 1, 8);
-    // The game at its own size is the plain window it always was; any other
-    // choice is the own screen, which can follow the window to any size.
-    ownscreen = windowscale > 1 || fit;
-    resizable = ownscreen;
-    seticon();
-#endif
+    windowplan plan = planwindow();
+    deskw = plan.deskw;
+    deskh = plan.deskh;
+    resizable = plan.resizable;
     thescreen = setmode(vxsize * windowscale, vysize * windowscale, resizable ? SDL_RESIZABLE : 0);
     if (!thescreen) {
         fprintf(stderr, "Couldn't set display mode: %s\n", SDL_GetError());
@@ -297,10 +283,7 @@ static void changemode(int w, int h, Uint32 flags) {
         exit(5);
     }
     thescreen = screen;
-    // The keys that asked for the change (Alt+Enter) may be let go while the
-    // window changes, and the release then never arrives: a modifier left
-    // counted as held would make Escape Alt+Escape, which ends nothing.
-    SDL_SetModState(KMOD_NONE);
+    releasemodifiers();
     placepicture();
     copyup();
 }

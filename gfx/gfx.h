@@ -175,8 +175,9 @@ void addcode(int code); // queues one value, dropped when the queue is full
 void mapkey(int sym, int mod, int *codes);
 void markkey(int sym, int mod, int down);  // one key press (down != 0) or release
 int checkdown(int basecode);               // 1 while that key is held
-// Called by opendisplay once SDL has started, replacing SDL's own handlers:
+// Called by opendisplay once SDL has started, replacing SDL's own handlers
+// (defined by the platform's system file, sys_*.cpp): on a POSIX desktop
 // SIGTERM, SIGINT and SIGHUP then end the game as Escape does, through
 // exitflag at the next scaninput, however busy the input is. Those ignored
-// when the game started (nohup) stay ignored.
+// when the game started (nohup) stay ignored. A web page has none.
 void catchendsignals();

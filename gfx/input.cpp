@@ -1,13 +1,9 @@
 // input.cpp -- SDL events turned into one queue of input codes: the key
-// table, the modifier rules, the held-key list and the key repeat; and the
-// signals that ask the game to end.
-#include <unistd.h>
-
-#include <csignal>
-#include <ctime>
-
+// table, the modifier rules, the held-key list and the key repeat, and the
+// end the platform asked for (platform.h) turned into exitflag.
 #include "SDL.h"
 #include "gfx/gfx.h"
+#include "gfx/platform.h"
 
 // {SDL key symbol, code, code with Shift}. A US keyboard's characters, the
 // function keys at 384, the cursor block at 400 and the modifiers at 408.
@@ -68,18 +64,6 @@ uint8_t exitflag;
 int codetake, codeput;
 uint32_t (*inputclock)() = gticks;
 
-#ifdef __EMSCRIPTEN__
-// The browser's SDL keeps its events in a list that never drops one, and its
-// key state is indexed by scancode, not by key symbol: the events alone say
-// which key is held.
-static int sdlkeyheld(int) { return 1; }
-#else
-static int sdlkeyheld(int sym) {
-    int n;
-    const Uint8 *state = SDL_GetKeyState(&n);
-    return sym >= 0 && sym < n && state[sym];
-}
-#endif
 int (*inputkeys)(int sym) = sdlkeyheld;
 
 static int codelist[QUEUESIZE];
@@ -178,61 +162,6 @@ int checkdown(int basecode) {
         if (downcodes[i] == basecode) return 1;
     return 0;
 }
-
-// Set by the handler of the signals that ask the game to end, the one thing
-// it touches, as a signal handler may; scaninput turns it into exitflag on
-// the game's own thread.
-static volatile sig_atomic_t endasked;
-
-#ifdef __EMSCRIPTEN__
-// A page is sent no signals.
-void catchendsignals() {}
-#else
-// Asked to end, the game ends at the top of its next pass. Should SDL hold
-// the game's thread for longer (sdl12-compat takes in an input storm inside
-// SDL 2's own event pump, which does not return while the storm lasts), this
-// timer ends the game half a second after the request all the same, still
-// with status 0, only without shutting SDL down.
-static timer_t endtimer;
-static bool haveendtimer;
-
-static void endnow(int) { _exit(0); }
-
-static void askend(int) {
-    endasked = 1;
-    if (haveendtimer) {
-        itimerspec half = {};
-        half.it_value.tv_nsec = 500000000;
-        timer_settime(endtimer, 0, &half, nullptr);
-    }
-}
-
-void catchendsignals() {
-    struct sigaction late = {};
-    late.sa_handler = endnow;
-    sigemptyset(&late.sa_mask);
-    sigevent expiry = {};
-    expiry.sigev_notify = SIGEV_SIGNAL;
-    expiry.sigev_signo = SIGALRM;
-    haveendtimer = sigaction(SIGALRM, &late, nullptr) == 0 && timer_create(CLOCK_MONOTONIC, &expiry, &endtimer) == 0;
-
-    struct sigaction action = {};
-    action.sa_handler = askend;
-    sigemptyset(&action.sa_mask);
-    // A second request finds the default action again and ends the game at
-    // once, should the first somehow not be heard.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    const int endsignals[] = {SIGTERM, SIGINT, SIGHUP};
-    for (int sig : endsignals) {
-        // A signal ignored from the start stays ignored: nohup keeps the game
-        // through a closed terminal, and a shell's background job through a
-        // Ctrl+C meant for the foreground.
-        struct sigaction old;
-        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-        sigaction(sig, &action, nullptr);
-    }
-}
-#endif
 
 // True once the clock has passed the due time. The clock is 32 bits of
 // milliseconds and wraps after 49.7 days; the difference taken unsigned and

@@ -1,0 +1,30 @@
+// platform.h -- what the shared SDL code of gfx/ asks of the platform it is
+// built for. Each function here is defined once per platform, in the video
+// file of that platform's SDL (video_desktop.cpp, video_web.cpp) or in its
+// system file (sys_posix.cpp, sys_web.cpp); CMake compiles one of each.
+// Only gfx/*.cpp include this header.
+#pragma once
+#include <csignal>
+
+// What the platform settles about the window before its first video mode.
+struct windowplan {
+    int deskw, deskh;  // the desktop's size, 0 x 0 where there is none to fill
+    bool resizable;    // the window follows the player: resized by hand, or toggled to the whole desktop
+};
+
+// Called by opendisplay once SDL has started, before the first video mode:
+// settles windowscale (within 1..8) and ownscreen, gives the window its
+// icon where windows have one, and says what the window can do.
+windowplan planwindow();
+
+// Called after every change of video mode: from then on SDL counts no
+// modifier key as held.
+void releasemodifiers();
+
+// inputkeys' default: 1 while the platform's SDL counts the key sym as held.
+int sdlkeyheld(int sym);
+
+// Set to 1 when the player or the system asks the game to end (a signal, a
+// console's Ctrl+C); scaninput turns it into exitflag on the game's own
+// thread. Written only by the system file's handlers and read by input.cpp.
+extern volatile sig_atomic_t endasked;

@@ -1,0 +1,56 @@
+// sys_posix.cpp -- the game on a POSIX desktop: the signals that ask it to
+// end (SIGTERM, SIGINT, SIGHUP) and the timer that ends it should SDL not
+// let it get that far.
+#include <unistd.h>
+
+#include <ctime>
+
+#include "gfx/gfx.h"
+#include "gfx/platform.h"
+
+volatile sig_atomic_t endasked;
+
+// Asked to end, the game ends at the top of its next pass. Should SDL hold
+// the game's thread for longer (sdl12-compat takes in an input storm inside
+// SDL 2's own event pump, which does not return while the storm lasts), this
+// timer ends the game half a second after the request all the same, still
+// with status 0, only without shutting SDL down.
+static timer_t endtimer;
+static bool haveendtimer;
+
+static void endnow(int) { _exit(0); }
+
+static void askend(int) {
+    endasked = 1;
+    if (haveendtimer) {
+        itimerspec half = {};
+        half.it_value.tv_nsec = 500000000;
+        timer_settime(endtimer, 0, &half, nullptr);
+    }
+}
+
+void catchendsignals() {
+    struct sigaction late = {};
+    late.sa_handler = endnow;
+    sigemptyset(&late.sa_mask);
+    sigevent expiry = {};
+    expiry.sigev_notify = SIGEV_SIGNAL;
+    expiry.sigev_signo = SIGALRM;
+    haveendtimer = sigaction(SIGALRM, &late, nullptr) == 0 && timer_create(CLOCK_MONOTONIC, &expiry, &endtimer) == 0;
+
+    struct sigaction action = {};
+    action.sa_handler = askend;
+    sigemptyset(&action.sa_mask);
+    // A second request finds the default action again and ends the game at
+    // once, should the first somehow not be heard.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    const int endsignals[] = {SIGTERM, SIGINT, SIGHUP};
+    for (int sig : endsignals) {
+        // A signal ignored from the start stays ignored: nohup keeps the game
+        // through a closed terminal, and a shell's background job through a
+        // Ctrl+C meant for the foreground.
+        struct sigaction old;
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(sig, &action, nullptr);
+    }
+}
