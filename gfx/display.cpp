@@ -183,7 +183,7 @@ static void widenrowby(T *out, const uint16_t *in, int n, const SDL_PixelFormat 
 // with AVX2 and chosen as the game loads: three copies of a pixel fill no
 // SSE2 lane evenly, and scale 3 ran at four times its floor without the
 // wider shuffles. False for other scales.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#ifdef PAGODA_TARGET_CLONES
 __attribute__((target_clones("avx2", "default")))
 #endif
 static bool widen16(uint16_t *out, const uint16_t *in, int n, int scale) {
