@@ -160,6 +160,6 @@ extern const char *const helptext;  // usage, keys, where the pictures are, exit
 
 // Reads the arguments after argv[0] and the value of PAGODA_SCALE (null when
 // it is not set); --scale wins over PAGODA_SCALE, which wins over scale 1.
-// For OPT_PLAY sets *scale to 1..8 or SCALEAUTO; for OPT_USAGE writes a
+// For OPT_PLAY sets *scale to 1..8, SCALEAUTO or SCALEFILL; for OPT_USAGE writes a
 // one-line complaint, without newline, into why (whysize bytes).
 int readoptions(int argc, const char *const *argv, const char *envscale, int *scale, char *why, int whysize);

@@ -6,7 +6,7 @@
 #include "game/game.h"
 
 const char *const helptext =
-    "Usage: pagoda [--scale N|auto]\n"
+    "Usage: pagoda [--scale N|auto|fill]\n"
     "       pagoda --help | --version\n"
     "\n"
     "A tile-matching solitaire: take the 144 tiles off the board two at a time\n"
@@ -17,11 +17,14 @@ const char *const helptext =
     "                above 1 the window can be resized and made fullscreen\n"
     "  --scale auto  the largest N whose window fits in 85 % of the desktop,\n"
     "                in a window that can be resized and made fullscreen\n"
+    "  --scale fill  the board as large as the window allows, between whole\n"
+    "                scales too, in a window as large as fits in 85 % of the\n"
+    "                desktop, resized and made fullscreen the same way\n"
     "  --help        print this text and end\n"
     "  --version     print the name and version and end\n"
     "The environment variable PAGODA_SCALE takes the same values; --scale wins\n"
     "over it. Without either the game itself uses scale 1; the installed pagoda\n"
-    "command uses auto.\n"
+    "command uses fill.\n"
     "\n"
     "Keys:\n"
     "  Left arrow    take the last pair back (undo)\n"
@@ -29,7 +32,7 @@ const char *const helptext =
     "  Enter         deal a new game\n"
     "  F1            next tile set\n"
     "  F2            next background picture\n"
-    "  F11, Alt+Enter  the whole screen and back (with --scale above 1, or auto)\n"
+    "  F11, Alt+Enter  the whole screen and back (with --scale above 1, auto or fill)\n"
     "  Escape        end the game (so does closing the window)\n"
     "\n"
     "Pictures are read from data/ under the working directory: tile sets\n"
@@ -44,12 +47,15 @@ const char *const helptext =
     "  5   the window could not be opened\n"
     "  64  a usage error on the command line or in PAGODA_SCALE\n";
 
-// "1" to "8" or "auto"; nothing else, not even "02" or " 2", so that a typo
-// is told rather than read as something the player did not mean.
+constexpr int NOSCALE = -2;  // not a value --scale takes
+
+// "1" to "8", "auto" or "fill"; nothing else, not even "02" or " 2", so that
+// a typo is told rather than read as something the player did not mean.
 static int readscale(const char *text) {
     if (strcmp(text, "auto") == 0) return SCALEAUTO;
+    if (strcmp(text, "fill") == 0) return SCALEFILL;
     if (text[0] >= '1' && text[0] <= '8' && text[1] == '\0') return text[0] - '0';
-    return -1;
+    return NOSCALE;
 }
 
 // The complaint, kept to one printable line whatever the argument held.
@@ -62,14 +68,14 @@ static int complain(char *why, int whysize, const char *format, const char *valu
 
 int readoptions(int argc, const char *const *argv, const char *envscale, int *scale, char *why, int whysize) {
     why[0] = '\0';
-    int fromline = -1;
+    int fromline = NOSCALE;
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
         if (strcmp(arg, "--help") == 0) return OPT_HELP;
         if (strcmp(arg, "--version") == 0) return OPT_VERSION;
         const char *value = nullptr;
         if (strcmp(arg, "--scale") == 0) {
-            if (i + 1 == argc) return complain(why, whysize, "%s needs a value, 1 to 8 or auto", arg);
+            if (i + 1 == argc) return complain(why, whysize, "%s needs a value, 1 to 8, auto or fill", arg);
             value = argv[++i];
         } else if (strncmp(arg, "--scale=", 8) == 0) {
             value = arg + 8;
@@ -77,16 +83,17 @@ int readoptions(int argc, const char *const *argv, const char *envscale, int *sc
             return complain(why, whysize, "unknown argument '%s'", arg);
         }
         fromline = readscale(value);
-        if (fromline < 0) return complain(why, whysize, "--scale takes 1 to 8 or auto, not '%s'", value);
+        if (fromline == NOSCALE) return complain(why, whysize, "--scale takes 1 to 8, auto or fill, not '%s'", value);
     }
-    if (fromline >= 0) {
+    if (fromline != NOSCALE) {
         *scale = fromline;
         return OPT_PLAY;
     }
     // Looked at only when the command line says nothing, since --scale wins.
     if (envscale) {
         int fromenv = readscale(envscale);
-        if (fromenv < 0) return complain(why, whysize, "PAGODA_SCALE takes 1 to 8 or auto, not '%s'", envscale);
+        if (fromenv == NOSCALE)
+            return complain(why, whysize, "PAGODA_SCALE takes 1 to 8, auto or fill, not '%s'", envscale);
         *scale = fromenv;
         return OPT_PLAY;
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "SDL.h"
+#include "gfx/blocks.h"
 #include "gfx/gfx.h"
 #include "gfx/platform.h"
 
@@ -20,26 +21,37 @@ uint16_t *darker;
 uint16_t *lighter;
 uint8_t locked;
 int windowscale = 1;
+int windowdepth;
 int ownscreen;
 
 // A window that follows the player: resized by hand or toggled to the whole
-// desktop, the picture takes the largest whole scale that fits. The desktop's
-// size is read once, before the first window changes what SDL reports.
-static int resizable, fullscreen;
+// desktop, the picture takes the largest scale that fits, whole or, with
+// fill, any. The desktop's size is read once, before the first window
+// changes what SDL reports.
+static int resizable, fullscreen, fill;
 static int deskw, deskh;
 static int windoww, windowh;  // the window's size to return to from fullscreen
+static int modedepth;         // bits per pixel of every video mode the game sets
 
-// Where the own screen lands in the window: each game pixel becomes a block
-// of presentscale x presentscale window pixels, the picture's top left
-// corner at (presentx, presenty); the rest of the window is black.
-static int presentscale = 1, presentx, presenty;
+// Where the own screen lands in the window: a picture of picturew x
+// pictureh window pixels with its top left corner at (presentx, presenty),
+// the rest of the window black. Each window column of it shows the game
+// pixels columns[x] gives, each row those rows[y] gives (blocks.h).
+static int picturew, pictureh, presentx, presenty;
+static int presentscale;  // the whole scale of the picture, 0 between whole scales
+static blockweight *columns, *rows;
+static uint32_t *sparerows;  // two rows of the picture, for blending rows
 
-// The own screen holds pixels in the window's format when the window is
-// 16-bit, so SDL's own mapping on that format gives the very values the game
-// has at its own size on the same SDL. A window of another depth (the
-// browser's 32-bit canvas) gets 5-6-5 pixels made with classic SDL 1.2's
-// arithmetic, which copyup widens.
+// The own screen holds pixels in the format SDL gives a 16-bit window, so
+// SDL's own mapping on that format gives the very values the game has at its
+// own size on the same SDL: the window's format when the window is 16-bit,
+// else that of a 16-bit surface of gfx's own, mapholder. The browser's
+// 32-bit canvas gets 5-6-5 pixels made with classic SDL 1.2's arithmetic.
 static bool classic565;
+static SDL_Surface *mapholder;
+
+// For a 32-bit window, each 5-6-5 value as the window shows it.
+static uint32_t *wide;
 
 static uint16_t map565(int r, int g, int b) {
     return static_cast<uint16_t>(((r & 0xff) >> 3) << 11 | ((g & 0xff) >> 2) << 5 | (b & 0xff) >> 3);
@@ -52,32 +64,95 @@ static void get565(uint16_t v, Uint8 *r, Uint8 *g, Uint8 *b) {
     *b = static_cast<Uint8>(b5 << 3 | b5 >> 2);
 }
 
+static SDL_PixelFormat *mapformat() { return mapholder ? mapholder->format : thescreen->format; }
+
 uint32_t maprgb(int r, int g, int b) {
     if (classic565) return map565(r, g, b);
-    return SDL_MapRGB(thescreen->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b));
+    return SDL_MapRGB(mapformat(), static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b));
 }
 
 static void getrgb(uint16_t v, Uint8 *r, Uint8 *g, Uint8 *b) {
     if (classic565)
         get565(v, r, g, b);
     else
-        SDL_GetRGB(v, thescreen->format, r, g, b);
-}
-
-// The largest whole scale at which the game fits the window, at least 1,
-// and the picture centred.
-static void placepicture() {
-    presentscale = std::max(1, std::min(thescreen->w / vxsize, thescreen->h / vysize));
-    presentx = std::max(0, (thescreen->w - vxsize * presentscale) / 2);
-    presenty = std::max(0, (thescreen->h - vysize * presentscale) / 2);
+        SDL_GetRGB(v, mapformat(), r, g, b);
 }
 
 int fitscale(int areaw, int areah) {
     return std::clamp(std::min(areaw / vxsize, areah / vysize), 1, 8);
 }
 
+void fitpicture(int areaw, int areah, int *w, int *h) {
+    long long ph = std::min<long long>(areah, static_cast<long long>(areaw) * vysize / vxsize);
+    ph = std::max<long long>(ph, vysize);
+    long long pw = (2 * ph * vxsize + vysize) / (2 * vysize);
+    *w = static_cast<int>(std::max<long long>(vxsize, std::min<long long>(pw, std::max(areaw, vxsize))));
+    *h = static_cast<int>(ph);
+}
+
+// The largest picture that fits the window, centred, and its tables.
+static void placepicture() {
+    if (fill) {
+        fitpicture(thescreen->w, thescreen->h, &picturew, &pictureh);
+        presentscale = picturew == vxsize * (picturew / vxsize) && pictureh == vysize * (picturew / vxsize)
+                           ? picturew / vxsize
+                           : 0;
+    } else {
+        presentscale = std::max(1, std::min(thescreen->w / vxsize, thescreen->h / vysize));
+        picturew = vxsize * presentscale;
+        pictureh = vysize * presentscale;
+    }
+    presentx = std::max(0, (thescreen->w - picturew) / 2);
+    presenty = std::max(0, (thescreen->h - pictureh) / 2);
+    free(columns);
+    free(rows);
+    free(sparerows);
+    columns = static_cast<blockweight *>(malloc(sizeof(blockweight) * static_cast<size_t>(picturew)));
+    rows = static_cast<blockweight *>(malloc(sizeof(blockweight) * static_cast<size_t>(pictureh)));
+    sparerows = static_cast<uint32_t *>(malloc(2 * sizeof(uint32_t) * static_cast<size_t>(picturew)));
+    if (!columns || !rows || !sparerows) nomem(6);
+    blockweights(vxsize, picturew, columns);
+    blockweights(vysize, pictureh, rows);
+}
+
 static SDL_Surface *setmode(int w, int h, Uint32 flags) {
-    return SDL_SetVideoMode(w, h, 16, SDL_SWSURFACE | flags);
+    return SDL_SetVideoMode(w, h, modedepth, SDL_SWSURFACE | flags);
+}
+
+// The shifts are taken from the masks: Emscripten's SDL fills in only the
+// masks of the browser's canvas format and leaves every shift 0.
+static int maskshift(uint32_t mask) { return mask ? __builtin_ctz(mask) : 0; }
+
+// Each 5-6-5 value in a 32-bit window: as this SDL itself converts a 16-bit
+// surface for the window's format, which is what it shows of the game at its
+// own size; in the browser, each component shifted up with the low bits 0,
+// as classic SDL 1.2 shows a 5-6-5 screen on a 24-bit display.
+static void buildwide() {
+    wide = static_cast<uint32_t *>(malloc(65536 * sizeof(uint32_t)));
+    if (!wide) nomem(6);
+    const SDL_PixelFormat *f = thescreen->format;
+    if (classic565) {
+        const int rshift = maskshift(f->Rmask), gshift = maskshift(f->Gmask), bshift = maskshift(f->Bmask);
+        for (uint32_t p = 0; p < 65536; p++)
+            wide[p] = ((p >> 11) << 3) << rshift | (((p >> 5) & 63) << 2) << gshift | ((p & 31) << 3) << bshift | f->Amask;
+        return;
+    }
+    SDL_Surface *all = SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 256, 16, mapformat()->Rmask, mapformat()->Gmask,
+                                            mapformat()->Bmask, 0);
+    if (!all) nomem(6);
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 256; x++)
+            reinterpret_cast<uint16_t *>(static_cast<uint8_t *>(all->pixels) + y * all->pitch)[x] =
+                static_cast<uint16_t>(y * 256 + x);
+    SDL_Surface *shown = SDL_ConvertSurface(all, thescreen->format, SDL_SWSURFACE);
+    SDL_FreeSurface(all);
+    if (!shown) nomem(6);
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 256; x++)
+            wide[y * 256 + x] = reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(shown->pixels) +
+                                                                   y * shown->pitch)[x] |
+                                f->Amask;
+    SDL_FreeSurface(shown);
 }
 
 void opendisplay(int width, int height) {
@@ -101,7 +176,10 @@ void opendisplay(int width, int height) {
     deskw = plan.deskw;
     deskh = plan.deskh;
     resizable = plan.resizable;
-    thescreen = setmode(vxsize * windowscale, vysize * windowscale, resizable ? SDL_RESIZABLE : 0);
+    fill = plan.fill;
+    modedepth = plan.depth ? plan.depth : 16;
+    int openw = plan.openw ? plan.openw : vxsize * windowscale, openh = plan.openh ? plan.openh : vysize * windowscale;
+    thescreen = setmode(openw, openh, resizable ? SDL_RESIZABLE : 0);
     if (!thescreen) {
         fprintf(stderr, "Couldn't set display mode: %s\n", SDL_GetError());
         SDL_Quit();
@@ -113,7 +191,15 @@ void opendisplay(int width, int height) {
         videomem = static_cast<uint16_t *>(calloc(static_cast<size_t>(vxsize) * vysize, sizeof(uint16_t)));
         if (!videomem) nomem(6);
         stride = 2 * vxsize;
-        classic565 = thescreen->format->BitsPerPixel != 16;
+        if (thescreen->format->BitsPerPixel != 16) {
+            if (modedepth == 16) {
+                classic565 = true;
+            } else {
+                mapholder = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0xf800, 0x07e0, 0x001f, 0);
+                if (!mapholder) nomem(6);
+            }
+            buildwide();
+        }
         placepicture();
     } else {
         stride = thescreen->pitch;
@@ -157,24 +243,42 @@ void clear() {
     for (int y = 0; y < vysize; y++, row += stride) memset(row, 0, 2 * static_cast<size_t>(vxsize));
 }
 
-// The shifts are taken from the masks: Emscripten's SDL fills in only the
-// masks of the browser's canvas format and leaves every shift 0.
-static int maskshift(uint32_t mask) { return mask ? __builtin_ctz(mask) : 0; }
+// A window pixel showing the own screen's value v: a 16-bit window holds
+// the value itself.
+template <typename T>
+static inline T shown(uint16_t v) {
+    if constexpr (sizeof(T) == 2)
+        return v;
+    else
+        return wide[v];
+}
 
-// One game row as the window shows it: 16-bit values as they are, 5-6-5
-// ones in a 32-bit window widened the way SDL 1.2 shows a 5-6-5 screen on a 24-bit display
-// (each component shifted up, the low bits 0), fully opaque.
+// Window pixel a weighted w out of BLOCKONE against b, each component on
+// its own: two components at a time, in the spare bits between them.
+static inline uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t v = BLOCKONE - w;
+    uint32_t rb = (((a & 0xff00ff) * w + (b & 0xff00ff) * v) >> 8) & 0xff00ff;
+    uint32_t ga = ((a >> 8 & 0xff00ff) * w + (b >> 8 & 0xff00ff) * v) & 0xff00ff00;
+    return rb | ga;
+}
+
+// The same for 5-6-5 pixels, with the weight in 32nds: green moved above
+// red and blue leaves each component room for its product.
+static inline uint16_t blend(uint16_t a, uint16_t b, uint32_t w) {
+    uint32_t x = (a | static_cast<uint32_t>(a) << 16) & 0x07e0f81f;
+    uint32_t y = (b | static_cast<uint32_t>(b) << 16) & 0x07e0f81f;
+    uint32_t k = w >> 3;
+    uint32_t m = ((x * k + y * (32 - k)) >> 5) & 0x07e0f81f;
+    return static_cast<uint16_t>(m | m >> 16);
+}
+
+// One game row at a whole scale fixed at compile time, so that the block's
+// stores are unrolled: a loop of unknown length per pixel took three times
+// as long as writing the whole window.
 template <typename T, int S>
-static void widenrowby(T *out, const uint16_t *in, int n, const SDL_PixelFormat *f) {
-    const int rshift = maskshift(f->Rmask), gshift = maskshift(f->Gmask), bshift = maskshift(f->Bmask);
+static void widenrowby(T *out, const uint16_t *in, int n) {
     for (int i = 0; i < n; i++, out += S) {
-        T v;
-        if constexpr (sizeof(T) == 2) {
-            v = in[i];
-        } else {
-            uint32_t p = in[i];
-            v = ((p >> 11) << 3) << rshift | (((p >> 5) & 63) << 2) << gshift | ((p & 31) << 3) << bshift | f->Amask;
-        }
+        T v = shown<T>(in[i]);
         for (int k = 0; k < S; k++) out[k] = v;
     }
 }
@@ -205,53 +309,84 @@ static bool widen16(uint16_t *out, const uint16_t *in, int n, int scale) {
     }
 }
 
-// A 32-bit window's rows with the scale fixed at compile time for the usual
-// ones, so that the block's stores are unrolled: a loop of unknown length
-// per pixel took three times as long as writing the whole window.
+// One game row between whole scales, or at a whole scale past 8: each
+// window column from its weights.
 template <typename T>
-static void widenrow(T *out, const uint16_t *in, int n, int scale, const SDL_PixelFormat *f) {
-    if constexpr (sizeof(T) == 2) {
-        if (widen16(out, in, n, scale)) return;
-    } else {
-        switch (scale) {
-        case 1: widenrowby<T, 1>(out, in, n, f); return;
-        case 2: widenrowby<T, 2>(out, in, n, f); return;
-        case 3: widenrowby<T, 3>(out, in, n, f); return;
-        case 4: widenrowby<T, 4>(out, in, n, f); return;
-        default: break;
-        }
-    }
-    // Larger scales (fullscreen on the largest screens): each pixel's block
-    // row from the first pixels of it, in doubling copies.
-    for (int i = 0; i < n; i++, out += scale) {
-        widenrowby<T, 1>(out, in + i, 1, f);
-        for (int done = 1; done < scale; done *= 2)
-            memcpy(out + done, out, sizeof(T) * static_cast<size_t>(std::min(done, scale - done)));
+static void spreadrow(T *out, const uint16_t *in) {
+    for (int j = 0; j < picturew; j++) {
+        blockweight c = columns[j];
+        T v = shown<T>(in[c.from]);
+        if (c.w != BLOCKONE) v = blend(v, shown<T>(in[c.from + 1]), c.w);
+        out[j] = v;
     }
 }
 
-// The own screen into the window: each game row widened once into the
-// window's first row of its block, the block's other rows copied from it;
-// the bars around the picture black. Columns and rows beyond a window
-// smaller than the game are cut off.
+// One game row as the picture's row of window pixels.
+template <typename T>
+static void widenrow(T *out, const uint16_t *in) {
+    if constexpr (sizeof(T) == 2) {
+        if (widen16(out, in, vxsize, presentscale)) return;
+    }
+    switch (presentscale) {
+    case 1: widenrowby<T, 1>(out, in, vxsize); return;
+    case 2: widenrowby<T, 2>(out, in, vxsize); return;
+    case 3: widenrowby<T, 3>(out, in, vxsize); return;
+    case 4: widenrowby<T, 4>(out, in, vxsize); return;
+    case 5: widenrowby<T, 5>(out, in, vxsize); return;
+    case 6: widenrowby<T, 6>(out, in, vxsize); return;
+    case 7: widenrowby<T, 7>(out, in, vxsize); return;
+    case 8: widenrowby<T, 8>(out, in, vxsize); return;
+    default: spreadrow(out, in); return;
+    }
+}
+
+// Where two blocks of rows meet, the blended row: each window pixel of the
+// rows above and below weighed by the row's weights.
+template <typename T>
+static void blendrow(T *out, const T *a, const T *b, uint32_t w) {
+    for (int j = 0; j < picturew; j++) out[j] = blend(a[j], b[j], w);
+}
+
+// The own screen into the window, row by row of the picture: the first row
+// of a block widened from its game row, the block's other rows copied from
+// the row above, a blended row from the two game rows it shows, widened
+// once each into a spare row; the bars around the picture black.
 template <typename T>
 static void presentrows() {
     auto *base = static_cast<uint8_t *>(thescreen->pixels);
-    const int pitch = thescreen->pitch, s = presentscale;
-    const int cols = std::min(vxsize, (thescreen->w - presentx) / s);
-    const int rows = std::min(vysize, (thescreen->h - presenty) / s);
+    const int pitch = thescreen->pitch;
     const size_t rowbytes = sizeof(T) * static_cast<size_t>(thescreen->w);
     const size_t leftbytes = sizeof(T) * static_cast<size_t>(presentx);
-    const size_t picturebytes = sizeof(T) * static_cast<size_t>(cols * s);
+    const size_t picturebytes = sizeof(T) * static_cast<size_t>(picturew);
+    T *spare[2] = {reinterpret_cast<T *>(sparerows), reinterpret_cast<T *>(sparerows) + picturew};
+    int held[2] = {-1, -1};
+    auto widened = [&](int y) -> const T * {
+        for (int k = 0; k < 2; k++)
+            if (held[k] == y) return spare[k];
+        // Rows come in order: the lower-numbered one held is done with.
+        int k = held[0] < held[1] ? 0 : 1;
+        widenrow(spare[k], videomem + y * vxsize);
+        held[k] = y;
+        return spare[k];
+    };
     for (int y = 0; y < presenty; y++) memset(base + y * pitch, 0, rowbytes);
-    for (int y = 0; y < rows; y++) {
-        uint8_t *first = base + (presenty + y * s) * pitch;
-        memset(first, 0, leftbytes);
-        widenrow(reinterpret_cast<T *>(first + leftbytes), videomem + y * vxsize, cols, s, thescreen->format);
-        memset(first + leftbytes + picturebytes, 0, rowbytes - leftbytes - picturebytes);
-        for (int k = 1; k < s; k++) memcpy(first + k * pitch, first, rowbytes);
+    for (int j = 0; j < pictureh; j++) {
+        uint8_t *row = base + (presenty + j) * pitch;
+        memset(row, 0, leftbytes);
+        T *out = reinterpret_cast<T *>(row + leftbytes);
+        blockweight r = rows[j];
+        if (r.w != BLOCKONE) {
+            blendrow(out, widened(r.from), widened(r.from + 1), r.w);
+        } else if (j > 0 && rows[j - 1].w == BLOCKONE && rows[j - 1].from == r.from) {
+            memcpy(out, row - pitch + leftbytes, picturebytes);
+        } else if (held[0] == r.from || held[1] == r.from) {
+            memcpy(out, widened(r.from), picturebytes);
+        } else {
+            widenrow(out, videomem + r.from * vxsize);
+        }
+        memset(row + leftbytes + picturebytes, 0, rowbytes - leftbytes - picturebytes);
     }
-    for (int y = presenty + rows * s; y < thescreen->h; y++) memset(base + y * pitch, 0, rowbytes);
+    for (int y = presenty + pictureh; y < thescreen->h; y++) memset(base + y * pitch, 0, rowbytes);
 }
 
 // A lock and unlock around every presentation: harmless where SDL does not
@@ -290,9 +425,14 @@ static void changemode(int w, int h, Uint32 flags) {
 
 void windowresized(int w, int h) {
     if (!resizable || fullscreen) return;
-    w = std::max(w, vxsize);
-    h = std::max(h, vysize);
-    if (w != thescreen->w || h != thescreen->h) changemode(w, h, SDL_RESIZABLE);
+    // Past a desktop's size a window only costs memory: SDL on SDL 2 took
+    // 4.7 GB for 16384 x 16384, and X gave up on 32767 x 32767.
+    int w1 = std::clamp(w, vxsize, std::max(MAXWINDOWW, deskw));
+    int h1 = std::clamp(h, vysize, std::max(MAXWINDOWH, deskh));
+    // A window the system made outside the bounds is set back even when the
+    // surface already has the size it gets: the window, not the surface, has
+    // to change.
+    if (w1 != w || h1 != h || w1 != thescreen->w || h1 != thescreen->h) changemode(w1, h1, SDL_RESIZABLE);
 }
 
 void windowexposed() {
@@ -312,12 +452,16 @@ bool togglefullscreen() {
     return true;
 }
 
+// A window pixel where two blocks meet belongs to the game pixel with the
+// larger share of it, the one whose colour it mostly shows.
+static int gamepixel(const blockweight &e) { return 2 * e.w >= BLOCKONE ? e.from : e.from + 1; }
+
 bool windowtoscreen(int *x, int *y) {
     if (!ownscreen) return true;
     int wx = *x - presentx, wy = *y - presenty;
-    if (wx < 0 || wy < 0 || wx >= vxsize * presentscale || wy >= vysize * presentscale) return false;
-    *x = wx / presentscale;
-    *y = wy / presentscale;
+    if (wx < 0 || wy < 0 || wx >= picturew || wy >= pictureh) return false;
+    *x = gamepixel(columns[wx]);
+    *y = gamepixel(rows[wy]);
     return true;
 }
 

@@ -32,10 +32,20 @@ extern uint8_t locked;          // 1 while the screen counts as locked
 // draws into a 5-6-5 screen of gfx's own, which copyup enlarges into it.
 // SCALEAUTO lets opendisplay choose the largest scale whose window fits in
 // 85 % of the desktop (at least 1, on the own screen even then), and leaves
-// that choice here. Any window on the own screen can be resized, and F11 or
+// that choice here. SCALEFILL opens the largest window of the game's shape
+// that fits in 85 % of the desktop and leaves windowscale at SCALEFILL: the
+// picture then takes the largest size, between whole scales too, that fits
+// the window. Any window on the own screen can be resized, and F11 or
 // Alt+Enter toggles it to the whole desktop.
 constexpr int SCALEAUTO = 0;
+constexpr int SCALEFILL = -1;
 extern int windowscale;
+// Bits per pixel of a window on the own screen, set before opendisplay: 0,
+// the game's choice, is the display's own depth where that holds 32-bit
+// pixels, so that SDL converts nothing when it shows the window, and 16
+// elsewhere; tests and benchmarks ask for 16 or 32 to take one path on any
+// display. The game's own screen stays 5-6-5 whatever the window's depth.
+extern int windowdepth;
 // 1 when videomem is gfx's own 5-6-5 screen (a scaled window, or the browser's
 // 32-bit canvas); 0 when it is SDL's surface. Set once by opendisplay.
 extern int ownscreen;
@@ -55,10 +65,18 @@ bool windowtoscreen(int *x, int *y);
 // The largest whole scale, 1 to 8, at which the game's screen fits in an
 // area of areaw x areah window pixels; 1 when it does not fit even once.
 int fitscale(int areaw, int areah);
+// The largest picture of the game's shape in an area of areaw x areah
+// window pixels, never smaller than the game: *w x *h, the width within
+// half a pixel of 8 : 5 of the height for the game's 640 x 400.
+void fitpicture(int areaw, int areah, int *w, int *h);
 // The window system made the window w x h (scaninput, on SDL's resize
-// event): on the own screen the window takes that size, never less than the
-// game's, and the picture the largest whole scale that fits, centred.
+// event, the last of a pass): on the own screen the window takes that size,
+// within the game's size and the largest window that makes sense
+// (MAXWINDOWW x MAXWINDOWH, or the desktop where that is larger), and the
+// picture the largest scale that fits, centred; a window the system made
+// outside those bounds is set back within them.
 void windowresized(int w, int h);
+constexpr int MAXWINDOWW = 7680, MAXWINDOWH = 4320;  // the largest desktops made
 // Part of the window was uncovered or moved onto the screen (scaninput, on
 // SDL's expose event): the window that follows the player shows its last
 // picture again, which SDL 1.2 on SDL 2 does not do by itself.

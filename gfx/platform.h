@@ -10,10 +10,13 @@
 struct windowplan {
     int deskw, deskh;  // the desktop's size, 0 x 0 where there is none to fill
     bool resizable;    // the window follows the player: resized by hand, or toggled to the whole desktop
+    bool fill;         // the picture takes any size that fits the window, not only whole scales
+    int openw, openh;  // the first window's size; 0 x 0 for the game's times windowscale
+    int depth;         // bits per pixel of every video mode; 0 for 16
 };
 
 // Called by opendisplay once SDL has started, before the first video mode:
-// settles windowscale (within 1..8) and ownscreen, gives the window its
+// settles windowscale (within 1..8, or SCALEFILL) and ownscreen, gives the window its
 // icon where windows have one, and says what the window can do.
 windowplan planwindow();
 

@@ -7,6 +7,16 @@
 #include "gfx/gfx.h"
 #include "gfx/platform.h"
 
+// The depth a window on the own screen asks for: the display's own where
+// it holds 32-bit pixels. A 16-bit window there cost SDL a conversion of
+// every pixel at every update, 3 to 5 ns each, which at scale 4 put 25 ms
+// between a click and the picture that answers it.
+static int owndepth() {
+    if (windowdepth) return windowdepth;
+    const SDL_VideoInfo *display = SDL_GetVideoInfo();
+    return display && display->vfmt && display->vfmt->BitsPerPixel >= 24 ? 32 : 16;
+}
+
 windowplan planwindow() {
     windowplan plan{};
     // Before the first video mode SDL reports the desktop's own size; later
@@ -14,13 +24,18 @@ windowplan planwindow() {
     const SDL_VideoInfo *desktop = SDL_GetVideoInfo();
     plan.deskw = desktop ? desktop->current_w : 0;
     plan.deskh = desktop ? desktop->current_h : 0;
+    plan.fill = windowscale == SCALEFILL;
     bool fit = windowscale == SCALEAUTO;
     if (fit) windowscale = fitscale(plan.deskw * 85 / 100, plan.deskh * 85 / 100);
-    windowscale = std::clamp(windowscale, 1, 8);
+    if (!plan.fill)
+        windowscale = std::clamp(windowscale, 1, 8);
+    else
+        fitpicture(plan.deskw * 85 / 100, plan.deskh * 85 / 100, &plan.openw, &plan.openh);
     // The game at its own size is the plain window it always was; any other
     // choice is the own screen, which can follow the window to any size.
-    ownscreen = windowscale > 1 || fit;
+    ownscreen = plan.fill || windowscale > 1 || fit;
     plan.resizable = ownscreen;
+    if (ownscreen) plan.depth = owndepth();
     seticon();
     return plan;
 }

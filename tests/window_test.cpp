@@ -12,6 +12,7 @@ constexpr int SCALE = 3;
 class Window : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        windowdepth = 16;
         openscreenat(SCALE);
     }
 };

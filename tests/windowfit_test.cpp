@@ -9,6 +9,8 @@
 #include "support/events.h"
 #include "support/screen.h"
 
+// Every window here is 16-bit, whatever depth the dummy display reports,
+// so that its pixels read back as the game's.
 namespace {
 
 // Down and up, as a key stroke comes.
@@ -41,6 +43,7 @@ TEST(WindowFit, LargestWholeScaleThatFits) {
 // Where the dummy display cannot tell the desktop's size, auto still opens
 // the own screen at the game's size, so the window can be made larger.
 TEST(WindowFit, AutoWithoutADesktopSizeIsOneOnTheOwnScreen) {
+    windowdepth = 16;
     openscreenat(SCALEAUTO);
     EXPECT_EQ(windowscale, 1);
     EXPECT_EQ(ownscreen, 1);
@@ -55,6 +58,7 @@ TEST(WindowFit, AutoWithoutADesktopSizeIsOneOnTheOwnScreen) {
 // Each resize: the window size taken, the scale and the picture's corner that
 // follow, and window positions on the picture's edges and on the bars.
 TEST(WindowFit, ResizedWindowPlacesThePictureAndMapsPositionsBack) {
+    windowdepth = 16;
     openscreenat(2);
     struct {
         int w, h;      // asked for
@@ -127,6 +131,7 @@ TEST(WindowFit, ResizedWindowPlacesThePictureAndMapsPositionsBack) {
 // F11 and Alt+Enter are the window's on the own screen and reach the game as
 // nothing; the rest of the keys are untouched, Escape first of all.
 TEST(WindowFit, WindowKeysOnTheOwnScreen) {
+    windowdepth = 16;
     openscreenat(2);
     pushkey(SDLK_F11, KMOD_NONE);
     pushkey(SDLK_RETURN, KMOD_LALT);
@@ -142,6 +147,7 @@ TEST(WindowFit, WindowKeysOnTheOwnScreen) {
 // size and SDL's surface, F11 is a key outside the table as ever, and
 // Alt+Enter is the code it always was.
 TEST(WindowFit, PlainWindowKeepsItsSizeAndKeys) {
+    windowdepth = 16;
     openscreenat(1);
     EXPECT_EQ(ownscreen, 0);
     EXPECT_EQ(static_cast<void *>(videomem), thescreen->pixels);

@@ -17,7 +17,7 @@ dir=$(gamedir)
 run --help
 [ "$status" -eq 0 ] || fail "--help: status $status"
 [ -z "$err" ] || fail "--help: wrote to standard error: $err"
-for text in 'Usage: pagoda [--scale N|auto]' '--version' 'PAGODA_SCALE' 'Left arrow' 'Right arrow' \
+for text in 'Usage: pagoda [--scale N|auto|fill]' '--version' 'PAGODA_SCALE' 'Left arrow' 'Right arrow' \
             'Enter' 'F1' 'F2' 'F11, Alt+Enter' 'Escape' 'data/tiles0.pcx' 'data/bg0.pcx' 'Exit status:'; do
   grep -qF -- "$text" "$scratch/out" || fail "--help does not mention '$text'"
 done
@@ -46,12 +46,12 @@ usage() {
   esac
 }
 usage "unknown option" "unknown argument '--bogus'" -- --bogus
-usage "scale 0" "--scale takes 1 to 8 or auto, not '0'" -- --scale 0
+usage "scale 0" "--scale takes 1 to 8, auto or fill, not '0'" -- --scale 0
 usage "scale 9" "not '9'" -- --scale 9
 usage "scale x" "not 'x'" -- --scale=x
 usage "scale without value" "--scale needs a value" -- --scale
-PAGODA_SCALE=9 usage "PAGODA_SCALE 9" "PAGODA_SCALE takes 1 to 8 or auto, not '9'" --
-PAGODA_SCALE= usage "PAGODA_SCALE empty" "PAGODA_SCALE takes 1 to 8 or auto, not ''" --
+PAGODA_SCALE=9 usage "PAGODA_SCALE 9" "PAGODA_SCALE takes 1 to 8, auto or fill, not '9'" --
+PAGODA_SCALE= usage "PAGODA_SCALE empty" "PAGODA_SCALE takes 1 to 8, auto or fill, not ''" --
 export PAGODA_SCALE=0
 usage "PAGODA_SCALE 0" "not '0'" --
 run --scale 1 --version
