@@ -219,7 +219,20 @@ void opendisplay(int width, int height) {
     }
 }
 
-void closedisplay() { SDL_Quit(); }
+void closedisplay() {
+    if (mapholder) SDL_FreeSurface(mapholder);
+    mapholder = nullptr;
+    classic565 = false;
+    fullscreen = 0;
+    free(wide);
+    free(columns);
+    free(rows);
+    free(sparerows);
+    wide = nullptr;
+    columns = rows = nullptr;
+    sparerows = nullptr;
+    SDL_Quit();
+}
 
 // SDL's must-lock rule, tested at every call since it reads the surface as it is now.
 static bool mustlock() { return SDL_MUSTLOCK(thescreen); }

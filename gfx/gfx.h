@@ -54,7 +54,7 @@ extern int ownscreen;
 // darker and lighter. Ends the process on failure: status 1 when SDL cannot
 // start, status 5 when the video mode cannot be set, nomem(5) without memory.
 void opendisplay(int width, int height);
-void closedisplay();  // SDL_Quit; the game registers it with atexit
+void closedisplay();  // frees what the window needs, then SDL_Quit; the game registers it with atexit
 void scrlock();       // locks the screen if SDL insists, once; sets locked
 void scrunlock();     // undoes scrlock; clears locked
 void clear();         // scrlock, then every pixel 0; leaves the lock in force
