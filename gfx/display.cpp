@@ -82,12 +82,20 @@ int fitscale(int areaw, int areah) {
     return std::clamp(std::min(areaw / vxsize, areah / vysize), 1, 8);
 }
 
+// Both ways round, the other side rounded to the nearest pixel: so the
+// window fill opens holds its picture with no bar at all.
 void fitpicture(int areaw, int areah, int *w, int *h) {
-    long long ph = std::min<long long>(areah, static_cast<long long>(areaw) * vysize / vxsize);
-    ph = std::max<long long>(ph, vysize);
-    long long pw = (2 * ph * vxsize + vysize) / (2 * vysize);
-    *w = static_cast<int>(std::max<long long>(vxsize, std::min<long long>(pw, std::max(areaw, vxsize))));
-    *h = static_cast<int>(ph);
+    areaw = std::max(areaw, vxsize);
+    areah = std::max(areah, vysize);
+    long long pw = (2LL * areah * vxsize + vysize) / (2LL * vysize);
+    if (pw <= areaw) {
+        *w = static_cast<int>(pw);
+        *h = areah;
+    } else {
+        long long ph = (2LL * areaw * vysize + vxsize) / (2LL * vxsize);
+        *w = areaw;
+        *h = static_cast<int>(std::min<long long>(ph, areah));
+    }
 }
 
 // The largest picture that fits the window, centred, and its tables.
@@ -465,16 +473,14 @@ bool togglefullscreen() {
     return true;
 }
 
-// A window pixel where two blocks meet belongs to the game pixel with the
-// larger share of it, the one whose colour it mostly shows.
-static int gamepixel(const blockweight &e) { return 2 * e.w >= BLOCKONE ? e.from : e.from + 1; }
-
+// A window pixel belongs to the game pixel under its centre, the one whose
+// colour it mostly shows where two blocks meet.
 bool windowtoscreen(int *x, int *y) {
     if (!ownscreen) return true;
-    int wx = *x - presentx, wy = *y - presenty;
+    long long wx = *x - presentx, wy = *y - presenty;
     if (wx < 0 || wy < 0 || wx >= picturew || wy >= pictureh) return false;
-    *x = gamepixel(columns[wx]);
-    *y = gamepixel(rows[wy]);
+    *x = static_cast<int>((2 * wx + 1) * vxsize / (2LL * picturew));
+    *y = static_cast<int>((2 * wy + 1) * vysize / (2LL * pictureh));
     return true;
 }
 
