@@ -149,6 +149,44 @@ void startup();    // brings the layers up and deals the first game; exits on fa
 // if needed, then at most one undo or redo step. 0 once exitflag was found set.
 int mainpass();
 
+// ---- the game kept between runs (state.cpp) ----
+
+// What a record holds: enough to show the same screen again and to go on
+// undoing and redoing as if the game had never stopped.
+struct gamestate {
+    int faces[NUMTILES];     // each tile's face
+    int solution[NUMTILES];  // the removal order, the history at its front
+    int removed;             // as the history's removed and backed
+    int backed;
+    int selected;            // the selected tile, -1 for none
+    int tileset;             // tilesetnumber
+    int background;          // bgsetnumber, -1 for the board's own colour
+};
+constexpr int STATEVERSION = 1;  // the record's form; a record of another is refused
+constexpr int STATESIZE = 2048;  // bytes enough for any record and its NUL
+constexpr int MAXPICTURE = 999;  // the highest picture number a record may name
+
+// Why parsestate refused a record, or ST_OK.
+constexpr int ST_OK = 0;
+constexpr int ST_FORM = 1;      // not a whole record in the form formatstate writes
+constexpr int ST_VERSION = 2;   // a record of another version
+constexpr int ST_FACES = 3;     // faces that are not a deal's
+constexpr int ST_HISTORY = 4;   // a history that could not have been played on that deal
+constexpr int ST_SELECTED = 5;  // a selected tile that is no longer on the board
+
+void currentstate(gamestate *s);  // the game as it is now
+// The record of s as text into out (size bytes, with its NUL): its length,
+// or -1 when it does not fit.
+int formatstate(const gamestate &s, char *out, int size);
+// Reads length bytes of text (not NUL-terminated) as a record: ST_OK and
+// *s filled, or the reason and *s as it was. The history is checked against
+// the board's layout, so a deal must have filled tiles first; tiles are left
+// as they were. Accepts exactly the records formatstate writes.
+int parsestate(const char *text, int length, gamestate *s);
+// The game becomes s: at start-up, after startup and before the first pass,
+// which paints it; loads the tile set and background it names.
+void applystate(const gamestate &s);
+
 // ---- command line (options.cpp) ----
 
 constexpr int OPT_PLAY = 0;     // play at *scale
