@@ -106,11 +106,10 @@ static void start(const char *facesfile) {
 
 // The point a click on tile i takes: the middle of its face, which no other
 // tile's box reaches while i is free.
-static std::string click(int i) {
-    return "1024 " + std::to_string(tiles[i].px + 20) + " " + std::to_string(tiles[i].py + 23);
+static std::string press(int x, int y) {
+    return std::to_string(MOUSE_PRESSED) + " " + std::to_string(x) + " " + std::to_string(y);
 }
-
-static bool isfree(int i) { return !(tiles[i].flags & (TF_BLOCKED | TF_REMOVED)); }
+static std::string click(int i) { return press(tiles[i].px + FACEW / 2, tiles[i].py + FACEH / 2); }
 
 static void plan(int pairs) {
     step({});
@@ -123,10 +122,10 @@ static void plan(int pairs) {
         int a = -1, b = -1, other = -1;
         for (int i = 0; i < NUMTILES && b < 0; i++)
             for (int j = i + 1; j < NUMTILES && b < 0; j++)
-                if (isfree(i) && isfree(j) && match(tiles[i].face, tiles[j].face)) a = i, b = j;
+                if (isfree(tiles[i]) && isfree(tiles[j]) && match(tiles[i].face, tiles[j].face)) a = i, b = j;
         if (b < 0) fail("no free pair left for the plan");
         for (int j = 0; j < NUMTILES && other < 0; j++)
-            if (j != a && isfree(j) && !match(tiles[a].face, tiles[j].face)) other = j;
+            if (j != a && isfree(tiles[j]) && !match(tiles[a].face, tiles[j].face)) other = j;
         play(click(a));  // selected
         if (p == 0) {
             play(click(a));  // let go
@@ -136,8 +135,8 @@ static void plan(int pairs) {
         play(click(b));
         if (!(tiles[a].flags & TF_REMOVED) || !(tiles[b].flags & TF_REMOVED)) fail("a planned pair was not removed");
     }
-    script.push_back("1024 2 2");  // beside the board: nothing happens
-    for (const char *line : {"400", "400", "401", "384", "385", "13", "27"}) script.push_back(line);
+    script.push_back(press(2, 2));  // beside the board: nothing happens
+    for (int code : {KEY_LEFT, KEY_LEFT, KEY_RIGHT, KEY_F1, KEY_F2, KEY_ENTER, KEY_ESCAPE}) script.push_back(std::to_string(code));
     for (const std::string &line : script) printf("%s\n", line.c_str());
 }
 
