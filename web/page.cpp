@@ -1,16 +1,71 @@
 // page.cpp -- what the web page calls into the game: its buttons put the
-// game's own input codes in the queue, and its tests read the deal and the
-// pixel tables. Compiled only into the web build.
+// game's own input codes in the queue, it sizes the game's canvas, keeps the
+// game in the browser's storage, brings taps onto free tiles and reads the
+// prompt out; its tests read the deal and the pixel tables. Compiled only
+// into the web build.
 #include <emscripten.h>
 
 #include "game/game.h"
 
-// The five buttons stand for keys that laptops and fullscreen browsers often
-// keep for themselves (F1, F2, Escape), so they go in as the keys' own codes.
+// The inputs the page names, in its order: its five buttons stand for keys
+// that laptops and fullscreen browsers often keep for themselves (F1, F2,
+// Escape), so they go in as the keys' own codes; then Escape, and the mouse
+// record of a press, which its tests give too.
+static const int inputcodes[] = {KEY_LEFT, KEY_RIGHT, KEY_ENTER, KEY_F1, KEY_F2, KEY_ESCAPE, MOUSE_PRESSED};
+constexpr int NUMINPUTS = sizeof inputcodes / sizeof inputcodes[0];
+static_assert(NUMINPUTS == 7, "undo, redo, deal, tiles, background, end, press, as page.js names them");
+
+// The code of input i of that list, or -1 outside it.
+extern "C" EMSCRIPTEN_KEEPALIVE int webinputcode(int i) { return i >= 0 && i < NUMINPUTS ? inputcodes[i] : -1; }
+
 extern "C" EMSCRIPTEN_KEEPALIVE void webcode(int code) { addcode(code); }
+
+// The canvas at scale game pixels to a pixel of its own, 1 to 8, shown at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void webscale(int scale) {
+    if (scale >= 1 && scale <= 8) windowresized(vxsize * scale, vysize * scale);
+}
 
 // Face of tile i of the current deal, or -1 outside 0..143.
 extern "C" EMSCRIPTEN_KEEPALIVE int webface(int i) { return i >= 0 && i < NUMTILES ? tiles[i].face : -1; }
+
+// Where free tile i's click box lies, x << 16 | y in game pixels, as the
+// game would judge a click now; -1 when the tile is not free.
+extern "C" EMSCRIPTEN_KEEPALIVE int webfreebox(int i) {
+    if (i < 0 || i >= NUMTILES) return -1;
+    setfreebits();
+    const tile &t = tiles[i];
+    return isfree(t) ? tilepx(t.gx, t.level) << 16 | tilepy(t.gy, t.level) : -1;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int webtilelevel(int i) { return i >= 0 && i < NUMTILES ? tiles[i].level : -1; }
+
+extern "C" EMSCRIPTEN_KEEPALIVE int webremoved() { return removed; }
+// Entries of the history: the pairs removed and those taken back.
+extern "C" EMSCRIPTEN_KEEPALIVE int webhistory() { return removed + 2 * backed; }
+extern "C" EMSCRIPTEN_KEEPALIVE const char *webprompt() { return msg; }
+
+// The record the page stores and reads back, through this one buffer.
+static char record[STATESIZE];
+extern "C" EMSCRIPTEN_KEEPALIVE char *webrecord() { return record; }
+extern "C" EMSCRIPTEN_KEEPALIVE int webrecordsize() { return STATESIZE; }
+
+// The game as it is now, as a record in the buffer.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *websave() {
+    gamestate s;
+    currentstate(&s);
+    if (formatstate(s, record, STATESIZE) < 0) record[0] = 0;
+    return record;
+}
+
+// The game becomes the record in the buffer, before the first pass paints:
+// ST_OK, or why the record was refused, the game then as it was.
+extern "C" EMSCRIPTEN_KEEPALIVE int webrestore() {
+    int length = 0;
+    while (length < STATESIZE - 1 && record[length]) length++;
+    gamestate s;
+    int r = parsestate(record, length, &s);
+    if (r == ST_OK) applystate(s);
+    return r;
+}
 
 // darker (which 0) or lighter (which 1): 65536 screen pixels; null otherwise.
 extern "C" EMSCRIPTEN_KEEPALIVE const uint16_t *webtable(int which) {

@@ -1,38 +1,87 @@
-// page.js -- runs the game on the page: fits the screen to the window at a
-// whole-number scale, gives it the keyboard only while it has the focus,
-// lets the game's own key repeat alone repeat keys, turns the buttons into
-// the game's input codes, and says when the game has ended.
+// page.js -- runs the game on the page: loads it with a progress bar and
+// says plainly when that fails; fits the screen to the space the page
+// leaves it; gives it the keyboard only while it has the focus, with Tab
+// moving on; lets the game's own key repeat alone repeat keys; brings taps
+// onto the free tile a finger meant; turns the buttons into the game's input
+// codes; keeps the game in the browser's storage so that a reload goes on
+// with it; and says when the board is cleared or the game has ended.
 'use strict';
 
+const main = document.querySelector('main');
+const board = document.getElementById('board');
 const screen = document.getElementById('screen');
 const status = document.getElementById('status');
 const again = document.getElementById('again');
+const progress = document.getElementById('progress');
+const prompt = document.getElementById('prompt');
+const cleared = document.getElementById('cleared');
+const confirmdeal = document.getElementById('confirm');
+const buttons = document.querySelectorAll('#buttons button');
+
+// Where the game is kept between visits, and when its deal was dealt.
+const STORED = 'pagoda-game';
+const DEALT = 'pagoda-dealt';
+
+let running = false;  // the game has started and not ended: its functions may be called
+let scale = 0;        // game pixels to canvas pixels, as the game was last told
 
 function say(text) {
   status.textContent = status.textContent ? status.textContent + '\n' + text : text;
-  fit();
 }
 
-// The largest whole number of device pixels per game pixel that fits the
-// window beside the buttons and the lines of text; at least 1.
-function fit() {
+// ---- the board's size ----
+
+// The board's box in each arrangement of the page, and the screen's size in
+// it: the whole box's width or height, at the game's shape, in whole device
+// pixels.
+function measure() {
+  const box = board.getBoundingClientRect();
   const ratio = window.devicePixelRatio || 1;
-  const used = document.querySelector('main').offsetHeight - screen.offsetHeight + 8;
-  const across = Math.floor((window.innerWidth - 16) * ratio / 640);
-  const down = Math.floor((window.innerHeight - used) * ratio / 400);
-  const scale = Math.max(1, Math.min(across, down));
-  document.documentElement.style.setProperty('--scale', String(scale / ratio));
+  const across = Math.floor(Math.min(box.width, box.height * 640 / 400) * ratio) / ratio;
+  return { box, width: across, height: across * 400 / 640 };
 }
-window.addEventListener('resize', fit);
+
+// The side part (buttons, key line, messages) beside the board or below it,
+// whichever leaves the board larger; then the screen centred in its box,
+// and the canvas at the next whole scale at or above its size in device
+// pixels (at most 8), which the browser scales down smoothly. At a size
+// that is a whole multiple every game pixel stays an exact block.
+function fit() {
+  let best;
+  for (const arrangement of ['beside', 'below']) {
+    main.className = arrangement;
+    const size = measure();
+    if (!best || size.width > best.size.width) best = { arrangement, size };
+  }
+  if (main.className !== best.arrangement) main.className = best.arrangement;
+  const { box, width, height } = measure();
+  const style = document.documentElement.style;
+  style.setProperty('--width', width + 'px');
+  style.setProperty('--height', height + 'px');
+  style.setProperty('--left', (box.width - width) / 2 + 'px');
+  style.setProperty('--top', (box.height - height) / 2 + 'px');
+  const wanted = Math.min(8, Math.max(1, Math.ceil(width * (window.devicePixelRatio || 1) / 640 - 1e-6)));
+  if (wanted !== scale) {
+    scale = wanted;
+    if (running) Module._webscale(scale);
+  }
+}
+new ResizeObserver(fit).observe(main);
+new ResizeObserver(fit).observe(document.getElementById('side'));
+if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
+fit();
+
+// ---- the keys ----
 
 // The game repeats a held key itself (after 250 ms, then every 33 ms); the
 // browser's own repeats would come on top of it, so they never reach it.
 // Keys that belong to the browser (reload, fullscreen, its tools) go to the
-// browser even while the game has the focus. Registered before the game
-// starts, so it runs before the game's own listeners on the same element.
+// browser even while the game has the focus, and Tab moves the focus on to
+// the buttons. Registered before the game starts, so it runs before the
+// game's own listeners on the same element.
 function browserkey(event) {
   const key = event.key;
-  return key === 'F5' || key === 'F11' || key === 'F12' ||
+  return key === 'F5' || key === 'F11' || key === 'F12' || key === 'Tab' ||
          ((event.ctrlKey || event.metaKey) && (key === 'r' || key === 'R'));
 }
 for (const type of ['keydown', 'keypress', 'keyup']) {
@@ -45,24 +94,242 @@ for (const type of ['keydown', 'keypress', 'keyup']) {
     }
   });
 }
-fit();
 screen.addEventListener('mousedown', () => screen.focus());
-screen.addEventListener('touchstart', () => screen.focus());
+screen.addEventListener('touchstart', () => screen.focus(), { passive: true });
+
+// ---- the game's input codes ----
+
+// The inputs the page names, in the order page.cpp's webinputcode numbers
+// them; the game gives their codes.
+const inputs = ['undo', 'redo', 'deal', 'tiles', 'background', 'end', 'press'];
+function inputcode(name) {
+  return Module._webinputcode(inputs.indexOf(name));
+}
+window.pagodacode = inputcode;
+
+function give(code) {
+  if (!running) return;
+  Module._webcode(code);
+  if (Module.pagodawake) Module.pagodawake();
+}
+
+// A game is in progress once a pair has been taken, until the board is clear.
+const inprogress = () => running && Module._webhistory() > 0 && Module._webremoved() < 144;
+
+function deal() {
+  give(inputcode('deal'));
+  screen.focus();
+}
+
+for (const button of buttons) {
+  button.addEventListener('click', () => {
+    if (!running) return;
+    if (button.dataset.input === 'deal' && inprogress()) {
+      confirmdeal.showModal();
+      return;
+    }
+    give(inputcode(button.dataset.input));
+    screen.focus();
+  });
+}
+document.getElementById('confirmyes').addEventListener('click', () => { confirmdeal.close(); deal(); });
+document.getElementById('confirmno').addEventListener('click', () => { confirmdeal.close(); screen.focus(); });
+document.getElementById('clearednew').addEventListener('click', deal);
+
+// ---- taps ----
+
+// A finger covers more than a pointer: a tap on no free tile goes to the free
+// tile whose click box lies nearest, within 3 mm (11 CSS pixels), moved into
+// that box before the game sees it, so the game's own click rule decides as
+// for the mouse. Nothing near, and the tap goes to the game as it came.
+const REACH = 11;
+
+// The free tiles' click boxes in game pixels, from the game.
+function freeboxes() {
+  const boxes = [];
+  for (let i = 0; i < 144; i++) {
+    const packed = Module._webfreebox(i);
+    if (packed >= 0) boxes.push({ x: packed >> 16, y: packed & 0xffff, level: Module._webtilelevel(i) });
+  }
+  return boxes;
+}
+const FACEW = 40, FACEH = 46;
+const inside = (b, x, y) => x >= b.x && x < b.x + FACEW && y >= b.y && y < b.y + FACEH;
+
+// The point in game pixels a tap at (x, y) should be, or null to leave it.
+function snapped(x, y, reach) {
+  const boxes = freeboxes();
+  if (boxes.some((b) => inside(b, x, y))) return null;
+  let best = null, bestd = reach;
+  for (const b of boxes) {
+    const dx = Math.max(b.x - x, 0, x - (b.x + FACEW)), dy = Math.max(b.y - y, 0, y - (b.y + FACEH));
+    const d = Math.hypot(dx, dy);
+    if (d <= bestd) { best = b; bestd = d; }
+  }
+  if (!best) return null;
+  // The nearest pixel of its box, at that pixel's middle; where a higher
+  // free tile's box covers that pixel, the box's middle.
+  let px = Math.min(Math.max(Math.floor(x), best.x), best.x + FACEW - 1) + 0.5;
+  let py = Math.min(Math.max(Math.floor(y), best.y), best.y + FACEH - 1) + 0.5;
+  if (boxes.some((b) => b !== best && b.level > best.level && inside(b, px, py))) {
+    px = best.x + FACEW / 2;
+    py = best.y + FACEH / 2;
+  }
+  return { x: px, y: py };
+}
+
+const moved = new Map();  // touch identifier to the client point it was moved to
+function movetouch(event) {
+  if (!event.isTrusted || !running || event.target !== screen) return;
+  const touch = event.changedTouches[0];
+  let point = moved.get(touch.identifier);
+  if (event.type === 'touchstart') {
+    const r = screen.getBoundingClientRect();
+    const per = r.width / 640;  // CSS pixels a game pixel
+    const at = snapped((touch.clientX - r.left) / per, (touch.clientY - r.top) / per, REACH / per);
+    if (!at || event.touches.length !== 1) return;
+    point = { x: r.left + at.x * per, y: r.top + at.y * per };
+    moved.set(touch.identifier, point);
+  } else if (!point) {
+    return;
+  } else {
+    moved.delete(touch.identifier);
+  }
+  event.stopImmediatePropagation();
+  event.preventDefault();
+  const copy = new Touch({ identifier: touch.identifier, target: screen, clientX: point.x, clientY: point.y,
+                           pageX: point.x + window.scrollX, pageY: point.y + window.scrollY });
+  const ongoing = event.type === 'touchstart' ? [copy] : [];
+  screen.dispatchEvent(new TouchEvent(event.type, { touches: ongoing, targetTouches: ongoing,
+                                                    changedTouches: [copy], bubbles: true, cancelable: true }));
+}
+for (const type of ['touchstart', 'touchend']) window.addEventListener(type, movetouch, { capture: true, passive: false });
+
+// ---- the stored game ----
+
+// The game's record text goes through a buffer of the game's own.
+function writerecord(text) {
+  const at = Module._webrecord(), size = Module._webrecordsize();
+  if (text.length >= size) return false;
+  for (let i = 0; i < text.length; i++) Module.HEAPU8[at + i] = text.charCodeAt(i) & 0xff;
+  Module.HEAPU8[at + text.length] = 0;
+  return true;
+}
+function readtext(at) {
+  let text = '';
+  for (let i = at; Module.HEAPU8[i] !== 0; i++) text += String.fromCharCode(Module.HEAPU8[i]);
+  return text;
+}
+
+function storage(action) {
+  try { return action(window.localStorage); } catch { return null; }  // storage switched off
+}
+
+// Before the first frame: the stored game, if there is one the game accepts.
+function restore() {
+  const text = storage((s) => s.getItem(STORED));
+  if (text === null) return;
+  const why = writerecord(text) ? Module._webrestore() : 'too long';
+  if (why !== 0) {
+    console.warn(`Pagoda: the stored game could not be read (${typeof why === 'number' ? 'reason ' + why : why}); a new game is dealt.`);
+    storage((s) => { s.removeItem(STORED); s.removeItem(DEALT); });
+  }
+}
+
+let dealt = storage((s) => JSON.parse(s.getItem(DEALT) || 'null')) || null;
+let shownprompt = '';
+
+function minutes(ms) {
+  const s = Math.round(ms / 1000);
+  const h = Math.floor(s / 3600), m = Math.floor(s / 60) % 60, sec = String(s % 60).padStart(2, '0');
+  return h ? `${h}:${String(m).padStart(2, '0')}:${sec}` : `${m}:${sec}`;
+}
+
+// After every frame the game presents: the game stored, the prompt read out,
+// a cleared board celebrated.
+function presented() {
+  if (!running) return;
+  const record = readtext(Module._websave());
+  const faces = record.split('\n').find((line) => line.startsWith('faces '));
+  if (!dealt || dealt.faces !== faces) dealt = { faces, at: Date.now() };
+  storage((s) => { s.setItem(STORED, record); s.setItem(DEALT, JSON.stringify(dealt)); });
+  const text = readtext(Module._webprompt());
+  if (text !== shownprompt) prompt.textContent = shownprompt = text;
+  const done = Module._webremoved() === 144;
+  if (done && cleared.classList.contains('hidden')) {
+    document.getElementById('clearedtext').textContent =
+      `Board cleared in ${minutes(Date.now() - dealt.at)}. Well played!`;
+    cleared.classList.remove('hidden');
+  } else if (!done) {
+    cleared.classList.add('hidden');
+  }
+}
+
+// The game presents a frame by putting it on the canvas's context, which it
+// takes from the canvas as the page does, so the page sees each one here.
+const context = screen.getContext('2d');
+const put = context.putImageData;
+context.putImageData = function (...args) {
+  put.apply(this, args);
+  presented();
+};
+
+// ---- starting and ending ----
+
+function stopped() {
+  running = false;
+  for (const button of buttons) button.disabled = true;
+}
 
 function ended(code) {
-  if (code === 0) say('The game has ended.');
-  else say('The game has stopped (status ' + code + ').');
-  for (const button of document.querySelectorAll('#buttons button')) button.disabled = true;
+  stopped();
+  if (code === 0) {
+    say('The game has ended.');
+    storage((s) => { s.removeItem(STORED); s.removeItem(DEALT); });
+  } else {
+    say('The game has stopped (status ' + code + ').');
+  }
+  cleared.classList.add('hidden');
   again.classList.remove('hidden');
   again.focus({ preventScroll: true });
 }
 again.addEventListener('click', () => location.reload());
 
-for (const button of document.querySelectorAll('#buttons button')) {
-  button.addEventListener('click', () => {
-    Module._webcode(Number(button.dataset.code));
-    screen.focus();
-  });
+// The game could not be loaded: one sentence, and a way to try again.
+let failed = false;
+function fail(sentence) {
+  if (failed) return;
+  failed = true;
+  stopped();
+  progress.classList.add('hidden');
+  say(sentence);
+  again.textContent = 'Try again';
+  again.classList.remove('hidden');
+  again.focus({ preventScroll: true });
+}
+const NOLOAD = 'The game could not be loaded from this server; check the connection and try again.';
+
+// Fetches one of the game's files, counting its bytes on the progress bar.
+const loaded = {};
+async function download(name) {
+  const response = await fetch(name);
+  if (!response.ok) throw new Error(`${name}: ${response.status}`);
+  const parts = [];
+  const reader = response.body.getReader();
+  loaded[name] = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    parts.push(value);
+    loaded[name] += value.length;
+    const all = Object.values(loaded).reduce((a, b) => a + b, 0);
+    progress.textContent = `${Math.round(all / 1024)} KB`;
+    status.textContent = `Loading the game: ${Math.round(all / 1024)} KB`;
+  }
+  const bytes = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
+  let at = 0;
+  for (const p of parts) { bytes.set(p, at); at += p.length; }
+  return bytes.buffer;
 }
 
 var Module = {
@@ -74,17 +341,61 @@ var Module = {
   print: (text) => { if (text !== 'SDL_Quit called (and ignored)') say(text); },
   printErr: (text) => console.warn(text),
   onExit: ended,
-  onAbort: (what) => say('The game has stopped: ' + what),
-  postRun: () => screen.focus(),
+  onAbort: (what) => { if (!failed) { stopped(); say('The game has stopped: ' + what); } },
+  preRun: [],
+  postRun: () => {
+    if (failed) return;
+    running = true;
+    if (Module._webscale) Module._webscale(scale);
+    restore();
+    screen.focus();
+  },
 };
+
+async function load() {
+  progress.classList.remove('hidden');
+  let wasm, data;
+  try {
+    [wasm, data] = await Promise.all([download('pagoda.wasm'), download('pagoda.data')]);
+  } catch (error) {
+    console.warn('Pagoda:', error.message);
+    fail(NOLOAD);
+    return;
+  }
+  progress.classList.add('hidden');
+  status.textContent = '';
+  fit();
+  Module.arguments = ['--scale', String(scale)];
+  // The pictures as fetched, whole or not at all.
+  Module.getPreloadedPackage = (name, size) => {
+    if (data.byteLength !== size) {
+      console.warn(`Pagoda: pagoda.data has ${data.byteLength} bytes, not ${size}`);
+      Module.noInitialRun = true;
+      fail('The game\'s pictures arrived incomplete; try again.');
+    }
+    return data;
+  };
+  Module.instantiateWasm = (imports, receive) => {
+    WebAssembly.instantiate(wasm, imports).then((result) => receive(result.instance, result.module),
+      (error) => { console.warn('Pagoda:', error.message); fail(NOLOAD); });
+    return {};
+  };
+  const script = document.createElement('script');
+  script.src = 'pagoda.js';
+  script.onerror = () => fail(NOLOAD);
+  // A script cut short runs none of itself.
+  script.onload = () => { if (typeof Module._webcode !== 'function') fail(NOLOAD); };
+  document.body.appendChild(script);
+}
 
 if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
   say('Pagoda cannot run here: this browser does not support WebAssembly. ' +
       'Any recent Firefox, Chrome, Edge or Safari does.');
-  for (const button of document.querySelectorAll('#buttons button')) button.disabled = true;
+  stopped();
 } else {
-  const script = document.createElement('script');
-  script.src = 'pagoda.js';
-  script.onerror = () => say('The game could not be loaded from this server.');
-  document.body.appendChild(script);
+  load();
+  // The page's files kept for playing offline, once the game is loaded.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+  }
 }

@@ -40,9 +40,11 @@ export async function start(folder = site) {
   };
 }
 
-// Every putImageData onto the game's canvas is one presented frame. Each is
-// kept as its 5-6-5 words; a pixel whose RGBA is not exactly the widening of
-// its 5-6-5 value (each component shifted up, alpha 255) is counted as bad.
+// Every putImageData onto the game's canvas is one presented frame. The
+// canvas holds a whole number of its pixels per game pixel: each frame is
+// kept as one 5-6-5 word per game pixel, and a block whose pixels are not
+// all alike, or a pixel whose RGBA is not exactly the widening of its 5-6-5
+// value (each component shifted up, alpha 255), is counted as bad.
 function catchframes() {
   window.pagodaframes = [];
   window.pagodabad = 0;
@@ -50,28 +52,44 @@ function catchframes() {
   CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
     put.call(this, image, ...rest);
     if (this.canvas.id !== 'screen') return;
-    const rgba = image.data;
-    const words = new Uint16Array(rgba.length / 4);
-    for (let i = 0, p = 0; i < words.length; i++, p += 4) {
-      const r = rgba[p], g = rgba[p + 1], b = rgba[p + 2];
-      words[i] = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
-      if ((r & 7) || (g & 3) || (b & 7) || rgba[p + 3] !== 255) window.pagodabad++;
+    const rgba = new Uint32Array(image.data.buffer, image.data.byteOffset, image.width * image.height);
+    const s = image.width / 640;
+    if (s !== Math.floor(s) || image.height !== 400 * s) window.pagodabad++;
+    const words = new Uint16Array(640 * 400);
+    for (let y = 0, i = 0; y < 400; y++) {
+      for (let x = 0; x < 640; x++, i++) {
+        const at = y * s * image.width + x * s;
+        const v = rgba[at];
+        const r = v & 255, g = (v >> 8) & 255, b = (v >> 16) & 255;
+        words[i] = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+        if ((r & 7) || (g & 3) || (b & 7) || v >>> 24 !== 255) window.pagodabad++;
+        for (let dy = 0; dy < s; dy++)
+          for (let dx = 0; dx < s; dx++)
+            if (rgba[at + dy * image.width + dx] !== v) window.pagodabad++;
+      }
     }
     window.pagodaframes.push(words);
   };
 }
 
 // A page with the game, its frames caught, its errors collected.
+// Each in a browser context of its own, so that no page finds the game
+// another one stored.
 export async function open(browser, url, { width = 800, height = 600, touch = false, before } = {}) {
-  const page = await browser.newPage();
-  const errors = [];
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.on('close', () => context.close().catch(() => {}));
+  const errors = [], warnings = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+    if (m.type() === 'warn' || m.type() === 'warning') warnings.push(m.text());
+  });
   await page.setViewport({ width, height, hasTouch: touch });
   await page.evaluateOnNewDocument(catchframes);
   if (before) await page.evaluateOnNewDocument(before);
   await page.goto(url);
-  return { page, errors };
+  return { page, errors, warnings };
 }
 
 export const framecount = (page) => page.evaluate(() => window.pagodaframes.length);
@@ -120,20 +138,29 @@ export const canvasbox = (page) => page.evaluate(() => {
   return { x: r.left, y: r.top, scale: r.width / 640 };
 });
 
-const keys = { 13: 'Enter', 27: 'Escape', 384: 'F1', 385: 'F2', 400: 'ArrowLeft', 401: 'ArrowRight' };
+// The keys a player presses for the game's codes, which the page gives.
+const keynames = { undo: 'ArrowLeft', redo: 'ArrowRight', deal: 'Enter', tiles: 'F1', background: 'F2', end: 'Escape' };
+export const codes = (page) => page.evaluate(() => Object.fromEntries(
+  ['undo', 'redo', 'deal', 'tiles', 'background', 'end', 'press'].map((name) => [name, window.pagodacode(name)])));
+async function keyof(page, code) {
+  const known = await codes(page);
+  const name = Object.keys(keynames).find((n) => known[n] === code);
+  return name && keynames[name];
+}
 
 // One step of a script as the player gives it: a click on the canvas
 // (1024 x y, at the middle of game pixel x, y) or a key press. `tap` makes
 // clicks touch taps.
 export async function play(page, line, { tap = false } = {}) {
-  const codes = line.trim().split(/\s+/).map(Number);
-  if (codes[0] === 1024) {
+  const step = line.trim().split(/\s+/).map(Number);
+  const key = await keyof(page, step[0]);
+  if (step[0] === (await codes(page)).press) {
     const box = await canvasbox(page);
-    const x = box.x + (codes[1] + 0.5) * box.scale, y = box.y + (codes[2] + 0.5) * box.scale;
+    const x = box.x + (step[1] + 0.5) * box.scale, y = box.y + (step[2] + 0.5) * box.scale;
     if (tap) await page.touchscreen.tap(x, y);
     else await page.mouse.click(x, y);
-  } else if (keys[codes[0]]) {
-    await page.keyboard.press(keys[codes[0]]);
+  } else if (key) {
+    await page.keyboard.press(key);
   } else {
     throw new Error(`no player's input gives ${line}`);
   }
@@ -183,4 +210,57 @@ export const statustext = (page) => page.$eval('#status', (e) => e.textContent);
 
 export async function waitstatus(page, text) {
   await page.waitForFunction((t) => document.getElementById('status').textContent.includes(t), { timeout: 20000 }, text);
+}
+
+// A page as a device shows it: its size in CSS pixels, its pixel ratio, and
+// for a phone or tablet a touch screen with the viewport a phone gives.
+export async function device(browser, url, { width, height, ratio = 1, touch = false }) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.on('close', () => context.close().catch(() => {}));
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: touch, hasTouch: touch });
+  await page.evaluateOnNewDocument(catchframes);
+  await page.goto(url);
+  return { page, errors };
+}
+
+// How the page lays itself out: the screen's box and the canvas's pixels,
+// the viewport, how far the page reaches beyond it, and its buttons' boxes.
+export const layout = (page) => page.evaluate(() => {
+  const screen = document.getElementById('screen');
+  const r = screen.getBoundingClientRect();
+  const root = document.documentElement;
+  const visible = (e) => e.offsetParent !== null;
+  return {
+    left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height,
+    canvas: [screen.width, screen.height],
+    viewport: [root.clientWidth, root.clientHeight],
+    reach: [root.scrollWidth, root.scrollHeight],
+    buttons: [...document.querySelectorAll('button')].filter(visible).map((b) => {
+      const box = b.getBoundingClientRect();
+      return { name: b.textContent, left: box.left, top: box.top, right: box.right, bottom: box.bottom, height: box.height };
+    }),
+  };
+});
+
+// The board's share of the viewport's binding dimension: of its width when
+// the board's shape makes the width the limit, else of its height.
+export function share(l) {
+  const [w, h] = l.viewport;
+  return w / 640 < h / 400 ? l.width / w : l.height / h;
+}
+
+// What spills out of the viewport: the page scrolling, or the screen or a
+// button reaching past an edge; '' when nothing does.
+export function overflow(l) {
+  const [w, h] = l.viewport;
+  const out = [];
+  if (l.reach[0] > w || l.reach[1] > h) out.push(`the page reaches ${l.reach.join(' x ')}`);
+  for (const box of [{ name: 'the screen', ...l }, ...l.buttons]) {
+    if (box.left < -0.5 || box.top < -0.5 || box.right > w + 0.5 || box.bottom > h + 0.5) out.push(`${box.name} past the edge`);
+  }
+  return out.join(', ');
 }

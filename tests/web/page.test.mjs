@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  canvasbox, faces, firstdifference, framecount, frames, native, open, plan, play, queue,
+  canvasbox, codes, faces, firstdifference, framecount, frames, native, open, plan, play, queue,
   scratch, settle, site, source, start, statustext, tables, waitstatus,
 } from './harness.mjs';
 
@@ -64,15 +64,22 @@ test('the five buttons give what their keys give', async () => {
   const { page, errors } = await open(run.browser, run.server.url);
   await settle(page, 1);
   const deal = await faces(page);
+  const code = await codes(page);
+  const beside = `${code.press} 2 2`;
   // The plan's clicks that remove one pair, then each button; the second
   // Undo finds nothing to undo.
-  const clicks = plan(deal, 1, dir).filter((line) => line.startsWith('1024') && line !== '1024 2 2');
-  const buttons = { 400: 'Undo', 401: 'Redo', 384: 'Next tiles', 385: 'Next background', 13: 'New deal' };
-  const script = [...clicks, '400', '400', '401', '384', '385', '13'];
+  const clicks = plan(deal, 1, dir).filter((line) => line.startsWith(`${code.press} `) && line !== beside);
+  const names = ['undo', 'undo', 'redo', 'tiles', 'background', 'deal'];
+  const script = [...clicks, ...names.map((name) => String(code[name]))];
+  let pressed = 0;
   const full = await playscript(page, script, async (line) => {
-    if (line.startsWith('1024')) return play(page, line);
-    const [button] = await page.$$(`xpath/.//button[text()="${buttons[line]}"]`);
-    await button.click();
+    if (line.startsWith(`${code.press} `)) return play(page, line);
+    await page.click(`#buttons button[data-input="${names[pressed++]}"]`);
+    // New deal asks first once a pair is gone.
+    if (names[pressed - 1] === 'deal') {
+      await page.waitForSelector('#confirm[open]');
+      await page.click('#confirmyes');
+    }
   });
   const got = await frames(page);
   assert.equal(got.length, 1 + clicks.length + 5, 'a frame for the start, each click and each button but the second Undo');
@@ -83,10 +90,12 @@ test('the five buttons give what their keys give', async () => {
   await page.close();
 });
 
-test('clicks on a screen shown twice as large, and touch taps, land on their tiles', async () => {
+test('clicks on a screen at a size between whole scales, and touch taps, land on their tiles', async () => {
   const { page, errors } = await open(run.browser, run.server.url, { width: 1400, height: 1000, touch: true });
   await settle(page, 1);
-  assert.equal((await canvasbox(page)).scale, 2, 'the largest whole scale that fits 1400 x 1000');
+  const box = await canvasbox(page);
+  assert.ok(box.scale > 2 && box.scale < 3, `the screen ${box.scale} times its size`);
+  assert.equal(await page.$eval('#screen', (c) => c.width), 3 * 640, 'the canvas at the next whole scale');
   const deal = await faces(page);
   // A pair of the plan: its first tile selected by the mouse, let go and
   // selected again by taps, its second tile tapped; one frame each.
@@ -95,6 +104,7 @@ test('clicks on a screen shown twice as large, and touch taps, land on their til
   let given = 0;
   const full = await playscript(page, script, (line) => play(page, line, { tap: given++ > 0 }));
   sameframes(await frames(page), native(deal, full, dir).frames);
+  assert.equal(await page.evaluate(() => window.pagodabad), 0, 'every game pixel one block of its colour');
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -110,7 +120,8 @@ test('a held Left undoes as many pairs as on the desktop, the browser\'s own rep
   const { page, errors } = await open(run.browser, run.server.url);
   await settle(page, 1);
   const deal = await faces(page);
-  for (const line of plan(deal, 30, dir).filter((l) => l.startsWith('1024'))) await queue(page, line);
+  const press = (await codes(page)).press;
+  for (const line of plan(deal, 30, dir).filter((l) => l.startsWith(`${press} `))) await queue(page, line);
   const before = await settle(page);
   await page.focus('#screen');
   // The browser repeats a held key every 30 ms or so, each keydown marked as a repeat.

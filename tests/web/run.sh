@@ -32,4 +32,4 @@ if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modu
   npm ci --no-audit --no-fund --loglevel=error
 fi
 export PAGODA_WEB_SITE=$build/web/site PAGODA_WEBFRAMES=$webframes PAGODA_SOURCE_DIR=$source
-exec node --test page.test.mjs
+exec node --test serve.test.mjs page.test.mjs keep.test.mjs screens.test.mjs

@@ -1,0 +1,55 @@
+// screens.test.mjs -- the page on the screens people play on, from phones
+// held either way to a full HD desktop: the board as large as the page
+// leaves room for, the canvas at the next whole scale of game pixels,
+// nothing past the screen's edge in repeated loads, buttons a finger can hit.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { device, layout, overflow, settle, share, start } from './harness.mjs';
+
+let run;
+before(async () => { run = await start(); });
+after(async () => { await run.stop(); });
+
+// name, CSS width and height, device pixel ratio, touch screen, loads.
+const screens = [
+  ['phone upright', 390, 844, 3, true, 50],
+  ['phone on its side', 844, 390, 3, true, 50],
+  ['large phone upright', 412, 915, 2.625, true, 50],
+  ['large phone on its side', 915, 412, 2.625, true, 50],
+  ['tablet upright', 820, 1180, 2, true, 1],
+  ['laptop', 1366, 768, 1, false, 1],
+  ['laptop 1280 x 600 at 150 %', 853, 400, 1.5, false, 1],
+  ['desktop', 1920, 1080, 1, false, 1],
+];
+
+test('on every screen the board fills its dimension sharply, and nothing spills over', async () => {
+  const rows = [];
+  for (const [name, width, height, ratio, touch, loads] of screens) {
+    const { page, errors } = await device(run.browser, run.server.url, { width, height, ratio, touch });
+    let spilt = 0;
+    for (let n = 0; n < loads; n++) {
+      if (n > 0) await page.reload();
+      await page.waitForFunction(() => window.pagodaframes.length > 0, { timeout: 20000 });
+      const l = await layout(page);
+      const why = overflow(l);
+      if (why) spilt++;
+      assert.equal(why, '', `${name}, load ${n + 1}`);
+    }
+    await settle(page, 1);
+    const l = await layout(page);
+    const s = share(l);
+    rows.push(`${name}: share ${s.toFixed(2)}, face ${(l.width * 40 / 640).toFixed(1)} x ${(l.height * 46 / 400).toFixed(1)} CSS px, ` +
+              `canvas ${l.canvas.join(' x ')}, overflow in ${spilt} of ${loads} loads`);
+    assert.ok(s >= (touch ? 0.9 : 0.85), `${name}: the board takes ${s.toFixed(3)} of the binding dimension`);
+    const scale = Math.min(8, Math.ceil(l.width * ratio / 640 - 1e-6));
+    assert.deepEqual(l.canvas, [640 * scale, 400 * scale], `${name}: the canvas at the next whole scale at or above ${(l.width * ratio / 640).toFixed(2)}`);
+    if (touch) {
+      for (const b of l.buttons) assert.ok(b.height >= 44, `${name}: ${b.name} is ${b.height} px tall`);
+    }
+    assert.equal(await page.evaluate(() => window.pagodabad), 0, `${name}: every game pixel one block of its colour`);
+    assert.deepEqual(errors, [], name);
+    await page.close();
+  }
+  console.log(rows.join('\n'));
+});
