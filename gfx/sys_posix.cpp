@@ -21,6 +21,9 @@ static bool haveendtimer;
 static void endnow(int) { _exit(0); }
 
 static void askend(int) {
+    // Any request after the first is the same request: the timer is set
+    // once, so that a stream of them cannot put the end off.
+    if (endasked) return;
     endasked = 1;
     if (haveendtimer) {
         itimerspec half = {};
@@ -38,13 +41,16 @@ void catchendsignals() {
     expiry.sigev_signo = SIGALRM;
     haveendtimer = sigaction(SIGALRM, &late, nullptr) == 0 && timer_create(CLOCK_MONOTONIC, &expiry, &endtimer) == 0;
 
+    // The handler stays for the whole run: a second request, even 1 ms after
+    // the first, must not turn an orderly end into death by the signal, and
+    // the timer already ends a game that does not come round to the first.
+    // Each end signal waits while the handler runs for another.
+    const int endsignals[] = {SIGTERM, SIGINT, SIGHUP};
     struct sigaction action = {};
     action.sa_handler = askend;
     sigemptyset(&action.sa_mask);
-    // A second request finds the default action again and ends the game at
-    // once, should the first somehow not be heard.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    const int endsignals[] = {SIGTERM, SIGINT, SIGHUP};
+    for (int sig : endsignals) sigaddset(&action.sa_mask, sig);
+    action.sa_flags = SA_RESTART;
     for (int sig : endsignals) {
         // A signal ignored from the start stays ignored: nohup keeps the game
         // through a closed terminal, and a shell's background job through a

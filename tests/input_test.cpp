@@ -567,14 +567,16 @@ TEST_F(Input, EndSignalsSetExitflagThroughAFullQueue) {
             },
             testing::ExitedWithCode(0), "")
             << strsignal(sig);
-        // A second request, should the first not be heard, ends the game at once.
+        // A second request, however soon, is the same request: the game
+        // still ends as asked, not by the signal.
         EXPECT_EXIT(
             {
                 raise(sig);
                 raise(sig);
-                _exit(0);
+                scaninput();
+                _exit(exitflag == 1 ? 0 : 1);
             },
-            testing::KilledBySignal(sig), "")
+            testing::ExitedWithCode(0), "")
             << strsignal(sig);
         // Ignored when the game started (nohup, a shell's background job),
         // the signal stays ignored.
@@ -590,14 +592,25 @@ TEST_F(Input, EndSignalsSetExitflagThroughAFullQueue) {
 
 // Asked to end while SDL holds the game's thread (sdl12-compat inside SDL 2's
 // event pump through a storm), the game still ends with status 0, half a
-// second later, without waiting for the next pass.
+// second later, without waiting for the next pass; requests that keep coming
+// do not put that off.
 TEST_F(Input, EndSignalEndsAGameHeldUpInSDL) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            raise(SIGTERM);
-            for (int i = 0; i < 50; i++) usleep(100000);  // no pass comes
-            _exit(1);
-        },
-        testing::ExitedWithCode(0), "");
+    struct {
+        const char *name;
+        bool again;  // the request is sent again every 100 ms
+    } const cases[] = {{"one request", false}, {"a request every 100 ms", true}};
+    for (auto c : cases) {
+        EXPECT_EXIT(
+            {
+                raise(SIGTERM);
+                for (int i = 0; i < 50; i++) {  // no pass comes
+                    usleep(100000);
+                    if (c.again) raise(SIGTERM);
+                }
+                _exit(1);
+            },
+            testing::ExitedWithCode(0), "")
+            << c.name;
+    }
 }
