@@ -185,7 +185,9 @@ extern uint32_t (*inputclock)();
 // at a keyboard of their own.
 extern int (*inputkeys)(int sym);
 
-void scaninput();       // every pending event into the queue, then at most one key repeat
+// Every pending event into the queue, then at most one key repeat, none once
+// exitflag is set.
+void scaninput();
 int nextcode();         // oldest queued value, or -1 when the queue is empty
 void addcode(int code); // queues one value, dropped when the queue is full
 // codes[0] is the key's code with its modifiers, codes[1] its base code;

@@ -212,10 +212,12 @@ void scaninput() {
             break;
         }
     }
-    if (endasked) {
-        exitflag = 1;
-        return;
-    }
+    if (endasked) exitflag = 1;
+    // A game that is ending queues no more repeats. Held, a key whose action
+    // takes longer than the repeat's period (F1 over a very large tile set)
+    // comes due again before each action is over, so its repeats alone
+    // would keep the drain going, and the end waiting, until it is let go.
+    if (exitflag) return;
     // A full SDL queue drops events, a key's release among them, but SDL's
     // key state stays right: a repeating key that SDL no longer holds has
     // been let go, and its repeat ends as if the release had come. Otherwise

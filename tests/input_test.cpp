@@ -501,6 +501,26 @@ TEST_F(Input, QuitIsSeenAndLaterEventsDrained) {
     EXPECT_EQ(exitflag, 1);  // never cleared by scaninput
 }
 
+// A game that is ending queues no more repeats of a held key, however long
+// the last pass takes: its drain must come to an end.
+TEST_F(Input, NoRepeatOnceTheGameIsEnding) {
+    struct {
+        const char *name;
+        bool quitevent;  // the window closed; otherwise the loop set exitflag (Escape)
+    } const cases[] = {{"window closed", true}, {"Escape", false}};
+    for (auto c : cases) {
+        press(SDLK_F1);
+        EXPECT_EQ(show(run(1000, 1300)), "384@1000 384@1251 384@1284 ") << c.name;
+        if (c.quitevent)
+            pushevent(SDL_QUIT);
+        else
+            exitflag = 1;
+        EXPECT_EQ(show(run(1301, 2000)), "") << c.name;
+        EXPECT_EQ(exitflag, 1) << c.name;
+        resetinput();
+    }
+}
+
 TEST_F(Input, MouseButtonsAndWheel) {
     struct {
         const char *name;
