@@ -49,8 +49,16 @@ else
   # Tiles at the ends of the rows of the first deal, free but for tile 71: 0, 11,
   # 12, 25, 70, 71, 72, the top tile 73, 132, 143, each clicked at its
   # middle. Each click after the first either pairs or changes the selection.
-  for point in "64 33" "526 33" "148 81" "442 81" "22 201" "568 201" "610 201" "311 185" \
-    "64 369" "526 369" "311 185" "64 33"; do
+  mapfile -t points < <(python3 -B - "$srcdir/tools/pictures" <<'EOF'
+import sys
+sys.path.insert(0, sys.argv[1])
+import board
+for i in (0, 11, 12, 25, 70, 71, 72, 73, 132, 143, 73, 0):
+    x, y = board.place(board.TILES[i])
+    print(x + board.FACEW // 2, y + board.FACEH // 2)
+EOF
+  )
+  for point in "${points[@]}"; do
     read -r x y <<<"$point"
     xdotool mousemove --window "$window" "$x" "$y" click 1
     sleep 0.5

@@ -1,6 +1,25 @@
 # board.py -- the board as the game lays it out, for the picture tools and the
 # whole-program tests that need to know where tiles stand: the layout table,
-# each tile's screen place, and the shadow shapes a tile casts.
+# each tile's screen place, and the shadow shapes a tile casts. The steps
+# between places, a face's size and the board's colour are read from the
+# game's own header, so they are written down once.
+import os
+import re
+
+
+def _header():
+    """The integer constants of game/game.h, by name."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'game', 'game.h')
+    with open(path) as f:
+        return {name: int(value) for name, value in re.findall(r'\b([A-Z][A-Z0-9_]*) = (-?\d+)\b', f.read())}
+
+
+_GAME = _header()
+GXSTEP, GYSTEP, LEVELSTEP = _GAME['GXSTEP'], _GAME['GYSTEP'], _GAME['LEVELSTEP']
+FACEW, FACEH = _GAME['FACEW'], _GAME['FACEH']  # a face, and the box a click must fall in
+# Face f's cell in a tile set picture: column f % CELLSPERROW, row f // CELLSPERROW.
+CELLW, CELLH, CELLSPERROW = _GAME['CELLW'], _GAME['CELLH'], _GAME['CELLSPERROW']
+BOARDCOLOUR = (_GAME['BGRED'], _GAME['BGGREEN'], _GAME['BGBLUE'])  # under the tiles before any background picture
 
 LAYOUT = [  # (gy, [(gx, n), ...]) as the game's table; n < 0 one tile on level ~n
     (0, [(2, 1), (4, 1), (6, 1), (8, 1), (10, 1), (12, 1), (14, 1), (16, 1), (18, 1), (20, 1), (22, 1), (24, 1)]),
@@ -22,7 +41,7 @@ assert len(TILES) == 144
 def place(t):
     """A tile's (px, py), the reference point its edges and face hang from."""
     gx, gy, level = t
-    return 21 * gx + 4 * level + 2, 24 * gy - 4 * level + 10
+    return gx * GXSTEP + level * LEVELSTEP + 2, gy * GYSTEP - level * LEVELSTEP + 10
 
 
 def shadows(sx, sy):

@@ -22,8 +22,8 @@ import backgrounds  # noqa: E402
 import faces        # noqa: E402
 import markfont     # noqa: E402
 import pcx          # noqa: E402
+from board import BOARDCOLOUR  # noqa: E402  the board's own background colour
 
-OLIVE = (60, 84, 12)      # the board's own background colour
 DARK = (48, 48, 48)       # tile edges
 INNER = (231, 227, 199)   # inner light strip
 OUTER = (247, 243, 247)   # outer light strip
@@ -172,7 +172,7 @@ def checktileset(name, sheet, cells):
 def tilesheet(name, style):
     """The whole tile set picture: 44 faces, 9 to a row, 42 x 48 apart."""
     cells = [faces.drawface(style, f) for f in range(44)]
-    sheet = Image.new('RGB', (TILESETW, TILESETH), OLIVE)
+    sheet = Image.new('RGB', (TILESETW, TILESETH), BOARDCOLOUR)
     checktileset(name, sheet, cells)
     for f, face in enumerate(cells):
         sheet.paste(face, ((f % 9) * 42, (f // 9) * 48))
@@ -183,7 +183,7 @@ def template():
     """A blank tile set to paint over: every cell clear ivory with its face
     number at the top left, the cells of faces 34 and 35 grey (never shown),
     the gaps between cells in the board's olive."""
-    sheet = Image.new('RGB', (TILESETW, TILESETH), OLIVE)
+    sheet = Image.new('RGB', (TILESETW, TILESETH), BOARDCOLOUR)
     p = sheet.load()
     for f in range(44):
         x0, y0 = (f % 9) * 42, (f // 9) * 48
@@ -261,7 +261,7 @@ def played(sheet):
     only the outer sides open, the middle tile of each row selected: the
     selection must show at a glance against its neighbours."""
     cols, rows = 9, 5
-    im = Image.new('RGB', (cols * 46 + 16, rows * 54 + 14 + 2 * 48 + 12), OLIVE)
+    im = Image.new('RGB', (cols * 46 + 16, rows * 54 + 14 + 2 * 48 + 12), BOARDCOLOUR)
 
     def face(f):
         return snap565(sheet.crop(((f % 9) * 42, (f // 9) * 48,
