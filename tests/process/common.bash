@@ -12,16 +12,25 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Runs the calling script again inside its own X server (24 bits deep, so
-# screenshots read back exactly), unless it already is. SDL 1.2 connects to
-# the display twice, once to see that it is there and then for good; without
-# -noreset a server whose only client has just left resets in between and
-# may refuse the second connection.
+# The milliseconds since the epoch.
+ms() { echo "${EPOCHREALTIME/./}" | cut -c1-13; }
+
+# The arguments of an X server of one screen of SIZE (WIDTHxHEIGHT), for
+# xvfb-run -s: 24 bits deep, so screenshots read back exactly. SDL 1.2
+# connects to the display twice, once to see that it is there and then for
+# good; without -noreset a server whose only client has just left resets in
+# between and may refuse the second connection.
+xserver() {
+  echo "-screen 0 ${1}x24 -nolisten tcp -noreset"
+}
+
+# Runs the calling script again inside its own X server with a screen of
+# SIZE (the game's own 640x400 unless given), unless it already is.
 needx() {
   if [ -z "${PAGODA_INXVFB:-}" ]; then
     # exec skips the EXIT trap; the run inside makes a scratch directory of its own.
     rm -rf "$scratch"
-    PAGODA_INXVFB=1 exec xvfb-run -a -s "-screen 0 640x400x24 -nolisten tcp -noreset" bash "$0" "$pagoda" "$srcdir" "$bindir"
+    PAGODA_INXVFB=1 exec xvfb-run -a -s "$(xserver "${1:-640x400}")" bash "$0" "$pagoda" "$srcdir" "$bindir"
   fi
 }
 

@@ -8,8 +8,6 @@ needx
 ulimit -c 0  # SIGQUIT must leave no core file behind
 dir=$(gamedir)
 
-ms() { echo "${EPOCHREALTIME/./}" | cut -c1-13; }
-
 # ask SIGNAL LOAD WANT [COUNT GAP]: starts the game, sends it SIGNAL after
 # half a second of LOAD (idle or storm), COUNT times (1 unless told) GAP
 # seconds apart, and expects exit status WANT within a second of the first.

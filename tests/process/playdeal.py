@@ -12,26 +12,19 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
+from common import W, Game, board, fail, finish, grab, readppm  # noqa: E402
+
 pagoda, gamedir, shotdir = sys.argv[1:4]
-W, H = 640, 400
-failures = []
-
-
-def fail(text):
-    print("FAIL:", text, flush=True)
-    failures.append(text)
-
 
 # ---- the board as a player sees it ----
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "pictures"))
-sys.dont_write_bytecode = True
-from board import TILES  # noqa: E402  (gx, gy, level) of every tile, in the game's order
+TILES = board.TILES  # (gx, gy, level) of every tile, in the game's order
+FACEW, FACEH = board.FACEW, board.FACEH
 
 
 def position(i):
-    gx, gy, level = TILES[i]
-    return 21 * gx + 4 * level + 2, 24 * gy - 4 * level + 10
+    return board.place(TILES[i])
 
 
 def freetiles(gone):
@@ -65,34 +58,20 @@ def clickpoint(i, free):
     for dy in (23, 10, 36, 3, 42):
         for dx in (20, 8, 32, 2, 37):
             x, y = px + dx, py + dy
-            if not any(j != i and TILES[j][2] >= TILES[i][2] and position(j)[0] <= x <= position(j)[0] + 39
-                       and position(j)[1] <= y <= position(j)[1] + 45 for j in free):
+            if not any(j != i and TILES[j][2] >= TILES[i][2] and position(j)[0] <= x < position(j)[0] + FACEW
+                       and position(j)[1] <= y < position(j)[1] + FACEH for j in free):
                 return x, y
     raise RuntimeError("no point to click tile %d" % i)
 
 
 # ---- pictures ----
 
-def readppm(data):
-    parts = data.split(maxsplit=4)
-    assert parts[0] == b"P6", "not a PPM"
-    w, h = int(parts[1]), int(parts[2])
-    pixels = parts[4][: w * h * 3]
-    return w, h, pixels
-
-
 def q565(r, g, b):
     return (r >> 3, g >> 2, b >> 3)
 
 
 def screenshot(name=None):
-    data = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
-    w, h, pixels = readppm(data)
-    if name:
-        with open(os.path.join(shotdir, name + ".ppm"), "wb") as f:
-            f.write(data)
-        subprocess.run(["convert", os.path.join(shotdir, name + ".ppm"), os.path.join(shotdir, name + ".png")])
-        os.remove(os.path.join(shotdir, name + ".ppm"))
+    w, _, pixels = grab(game.window, os.path.join(shotdir, name + ".png") if name else None)
     return w, pixels
 
 
@@ -109,7 +88,7 @@ SAMPLES = [(x, y) for y in range(1, 46, 3) for x in range(1, 40, 3)]
 
 def cellpixels(face):
     w, _, pixels = tileset
-    cx, cy = (face % 9) * 42, (face // 9) * 48
+    cx, cy = (face % board.CELLSPERROW) * board.CELLW, (face // board.CELLSPERROW) * board.CELLH
     out = []
     for x, y in SAMPLES:
         o = 3 * ((cy + y) * w + cx + x)
@@ -172,28 +151,7 @@ GOOD = 2 * len(SAMPLES)  # a face read off the screen differs by at most a step 
 
 # ---- the game ----
 
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True)
-
-
-def settle():
-    time.sleep(0.05)
-
-
-def click(x, y):
-    xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
-    settle()
-
-
-def key(name):
-    xdotool("key", name)
-    settle()
-
-
-game = subprocess.Popen([pagoda], cwd=gamedir)
-window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Pagoda$"], capture_output=True, text=True,
-                        timeout=20).stdout.split()[0]
-xdotool("windowfocus", "--sync", window)
+game = Game(pagoda, gamedir, pause=0.05, keypause=0.05)
 time.sleep(0.5)
 
 faces = {}
@@ -215,7 +173,7 @@ def learn(shot, free):
 
 def background_only(shot, area):
     """Every pixel of the board area shows the plain background."""
-    bg = q565(60, 84, 12)
+    bg = q565(*board.BOARDCOLOUR)
     x0, y0, x1, y1 = area
     return all(shotpixel(shot, x, y) == bg for y in range(y0, y1, 2) for x in range(x0, x1, 2))
 
@@ -229,12 +187,12 @@ start_faces = {i: faces[i] for i in start_free}
 i = start_free[0]
 px, py = position(i)
 before = [shotpixel(shot, px - 2 + x, py + 2 + y) for x, y in SAMPLES]
-click(*clickpoint(i, start_free))
+game.click(*clickpoint(i, start_free))
 shot = screenshot("selected")
 after = [shotpixel(shot, px - 2 + x, py + 2 + y) for x, y in SAMPLES]
 if sum(distance(a, b) for a, b in zip(before, after)) < len(SAMPLES):
     fail("a selected tile does not look selected")
-click(*clickpoint(i, start_free))
+game.click(*clickpoint(i, start_free))
 shot = screenshot()
 if [shotpixel(shot, px - 2 + x, py + 2 + y) for x, y in SAMPLES] != before:
     fail("a deselected tile does not look as before")
@@ -311,8 +269,8 @@ def waitfor(ready, name=None):
 def removepair(i, j):
     global shot
     free = freetiles(set(gone))
-    click(*clickpoint(i, free))
-    click(*clickpoint(j, free))
+    game.click(*clickpoint(i, free))
+    game.click(*clickpoint(j, free))
     gone.extend([i, j])
     shot = waitfor(lambda s: all(facefit(faceseen(s, k), CELLS[faces[k]]) > GOOD for k in (i, j)),
                    "half" if len(gone) == 72 else None)
@@ -325,7 +283,7 @@ def removepair(i, j):
 def undopair():
     global shot
     pair = gone[-2:]
-    key("Left")
+    game.key("Left")
     del gone[-2:]
     free = freetiles(set(gone))
     shot = waitfor(lambda s: all(facefit(faceseen(s, k), CELLS[faces[k]]) <= GOOD for k in pair if k in free))
@@ -362,7 +320,7 @@ for attempt in range(5):
     if play():
         break
     print("deal %d not cleared; dealing anew" % attempt, flush=True)
-    key("Return")
+    game.key("Return")
     gone.clear()
     faces.clear()
     shot = screenshot()
@@ -383,7 +341,7 @@ if len(gone) == 144:
             if f != faces[i] or d > GOOD:
                 fail("undo: tile %d shows face %d, expected %d" % (i, f, faces[i]))
     for pair in reversed(undone):
-        key("Right")
+        game.key("Right")
         gone.extend(pair)
         shot = waitfor(lambda s: all(facefit(faceseen(s, k), CELLS[faces[k]]) > GOOD for k in pair))
         for k in pair:
@@ -395,7 +353,7 @@ else:
     fail("the board was not cleared: %d tiles left" % (144 - len(gone)))
 
 # Enter deals another board; F1 shows other faces; F2 another background.
-key("Return")
+game.key("Return")
 shot = screenshot("newdeal")
 new_faces = {i: readface(shot, i)[0] for i in start_free}
 if new_faces == start_faces:
@@ -406,26 +364,16 @@ def faceregions(shot):
     return [[shotpixel(shot, position(i)[0] - 2 + x, position(i)[1] + 2 + y) for x, y in SAMPLES] for i in start_free]
 
 
-key("F1")
+game.key("F1")
 after = screenshot("tileset1")
 if sum(a != b for a, b in zip(faceregions(shot), faceregions(after))) < len(start_free) // 2:
     fail("F1 did not change the faces")
-key("F2")
+game.key("F2")
 shot = screenshot("background1")
 corners = [(5, 395), (630, 5), (320, 390)]
 if all(shotpixel(shot, x, y) == shotpixel(after, x, y) for x, y in corners):
     fail("F2 did not change the background")
-subprocess.run(["xdotool", "key", "Escape"])
-try:
-    status = game.wait(timeout=10)
-    if status != 0:
-        fail("exit status %d after Escape" % status)
-except subprocess.TimeoutExpired:
-    game.kill()
-    fail("the game did not end on Escape")
+game.end()
 
 print("%d pairs removed by clicks" % (len(gone) // 2))
-if failures:
-    print("%d check(s) failed" % len(failures))
-    sys.exit(1)
-print("all checks passed")
+finish()

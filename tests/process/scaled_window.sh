@@ -5,7 +5,7 @@ shots="$bindir/screenshots"
 mkdir -p "$shots"
 for screen in 1920x1080 3840x2160; do
   echo "== screen $screen"
-  xvfb-run -a -s "-screen 0 ${screen}x24 -nolisten tcp -noreset" \
+  xvfb-run -a -s "$(xserver "$screen")" \
     python3 "$srcdir/tests/process/scaledwindow.py" "$pagoda" "$(gamedir)" "$bindir/libfixedseed.so" "$shots" "$screen" ||
     fail "the game in scaled windows on a $screen screen"
 done

@@ -14,50 +14,28 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
+from common import H, W, Game, board, fail, finish, grab, xdotool  # noqa: E402
+
 pagoda, gamedir, fixedseed, shotdir, screen = sys.argv[1:6]
 SW, SH = (int(v) for v in screen.split("x"))
-W, H = 640, 400
-failures = []
 
-# Tile 0 stands alone at the top left of the board and is free in every deal:
-# its 40 x 46 box runs from (44, 10) to (83, 55), and nothing else is near.
-TILE0 = (44, 10, 83, 55)
+# Tile 0 stands alone at the top left of the board and is free in every deal;
+# nothing else is near its box.
+TILE0X, TILE0Y = board.place(board.TILES[0])
+TILE0 = (TILE0X, TILE0Y, TILE0X + board.FACEW - 1, TILE0Y + board.FACEH - 1)
 
-ENV = dict(os.environ, LD_PRELOAD=fixedseed, ASAN_OPTIONS="detect_leaks=0:verify_asan_link_order=0")
-ENV.pop("PAGODA_SCALE", None)
-
-
-def fail(text):
-    print("FAIL:", text, flush=True)
-    failures.append(text)
+ENV = {"LD_PRELOAD": fixedseed, "ASAN_OPTIONS": "detect_leaks=0:verify_asan_link_order=0"}
+os.environ.pop("PAGODA_SCALE", None)
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
+def shot(target, name=None):
+    return grab(target, os.path.join(shotdir, name + ".png") if name else None)
 
 
-def readppm(data):
-    parts = data.split(maxsplit=4)
-    w, h = int(parts[1]), int(parts[2])
-    return w, h, parts[4][: w * h * 3]
-
-
-def grab(target, name=None):
-    data = subprocess.run(["import", "-window", target, "-depth", "8", "ppm:-"], check=True,
-                          capture_output=True).stdout
-    if name:
-        subprocess.run(["convert", "ppm:-", os.path.join(shotdir, name + ".png")], input=data, check=True)
-    return readppm(data)
-
-
-class Game:
+class Window(Game):
     def __init__(self, *args, env=None):
-        self.args = " ".join(args) or "no option"
-        self.proc = subprocess.Popen([pagoda, *args], cwd=gamedir, env=dict(ENV, **(env or {})))
-        found = subprocess.run(["xdotool", "search", "--sync", "--name", "^Pagoda$"], capture_output=True,
-                               text=True, timeout=20).stdout.split()
-        self.window = found[0]
-        xdotool("windowfocus", "--sync", self.window)
+        super().__init__(pagoda, gamedir, *args, env=dict(ENV, **(env or {})))
 
     def geometry(self):
         shell = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", self.window).split())
@@ -73,36 +51,16 @@ class Game:
         last = None
         while True:
             if self.size() == size:
-                shot = grab(target or self.window)
-                if shot == last or time.time() > deadline:
+                got = shot(target or self.window)
+                if got == last or time.time() > deadline:
                     if name:
-                        grab(target or self.window, name)
-                    return shot
-                last = shot
+                        shot(target or self.window, name)
+                    return got
+                last = got
             elif time.time() > deadline:
                 fail("%s: the window is %dx%d, expected %dx%d" % (self.args, *self.size(), *size))
-                return grab(target or self.window)
+                return shot(target or self.window)
             time.sleep(0.1)
-
-    def click(self, x, y):
-        xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "1")
-        time.sleep(0.1)
-
-    def key(self, name):
-        xdotool("windowfocus", "--sync", self.window, "key", name)
-        time.sleep(0.2)
-
-    def end(self):
-        self.key("Escape")
-        try:
-            status = self.proc.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
-            fail("%s: Escape did not end the game" % self.args)
-            return
-        if status != 0:
-            fail("%s: exit status %d after Escape" % (self.args, status))
 
 
 def scaledrows(ref, s):
@@ -166,7 +124,7 @@ def onscreen(game):
 
 # The game at its own size: the pictures every scale must show, tile 0 at rest
 # and selected.
-game = Game()
+game = Window()
 ref = game.settle((W, H), name="scale1-%s" % screen)
 game.click(TILE0[0], TILE0[1])
 refsel = game.settle((W, H))
@@ -178,7 +136,7 @@ if game.settle((W, H)) != ref:
 game.end()
 
 auto = min(SW * 85 // 100 // W, SH * 85 // 100 // H)
-game = Game("--scale", "auto")
+game = Window("--scale", "auto")
 expect(game.settle((W * auto, H * auto), name="auto-%s" % screen), ref, auto, 0, 0, "--scale auto on %s" % screen)
 # The window carries the desktop icon's picture, data/icon.pcx: as an icon
 # pixmap with classic SDL 1.2, as _NET_WM_ICON through SDL 2.
@@ -189,7 +147,7 @@ game.end()
 
 if SW >= 3840:
     for s in (2, 3):
-        game = Game("--scale", str(s))
+        game = Window("--scale", str(s))
         size = (W * s, H * s)
         expect(game.settle(size), ref, s, 0, 0, "--scale %d" % s)
         clicks(game, ref, refsel, s, 0, 0, size, "--scale %d" % s)
@@ -209,7 +167,7 @@ if SW >= 3840:
 else:
     # Scaled by the environment, with sdl12-compat asked to enlarge windows
     # too: the game does its own scaling, so the window is not doubled again.
-    game = Game(env={"PAGODA_SCALE": "2", "SDL12COMPAT_WINDOW_SCALING": "2"})
+    game = Window(env={"PAGODA_SCALE": "2", "SDL12COMPAT_WINDOW_SCALING": "2"})
     window = (2 * W, 2 * H)
     expect(game.settle(window), ref, 2, 0, 0, "PAGODA_SCALE=2")
     s = min(SW // W, SH // H)
@@ -224,6 +182,4 @@ else:
         expect(game.settle(window), ref, 2, 0, 0, "%s twice" % name)
     game.end()
 
-if failures:
-    print("%d check(s) failed" % len(failures))
-    sys.exit(1)
+finish()

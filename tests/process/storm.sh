@@ -6,7 +6,6 @@
 . "$(dirname "$0")/common.bash"
 needx
 
-ms() { echo "${EPOCHREALTIME/./}" | cut -c1-13; }
 # The processor time the game has used, in clock ticks.
 cputime() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 tick=$(getconf CLK_TCK)
