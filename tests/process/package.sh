@@ -1,23 +1,17 @@
-# The Debian package: made by cpack in a build tree configured with no
-# options, its control fields and files, lintian and AppStream on it, and the
-# game started from the unpacked package in a real window.
+# The Debian package: made by cpack -G DEB in the build (the plain game's
+# tree, configured with no layout, so the package makes its own), its control
+# fields and files, lintian and AppStream on it, and the game started from
+# the unpacked package in a real window.
 . "$(dirname "$0")/common.bash"
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli; do
+for tool in dpkg-deb dpkg-shlibdeps lintian appstreamcli; do
   command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
 needx
 
-# No layout given: the package makes its own. The tests are left out only
-# because cpack builds everything first. The tree is kept between the suite's
-# runs on the two SDL libraries, so the second one builds nothing again.
-tree=$bindir/package
 version=$(sed -n 's/^project(pagoda VERSION \([0-9.]*\).*/\1/p' "$srcdir/CMakeLists.txt")
-deb=$tree/pagoda_${version}_$(dpkg --print-architecture).deb
-rm -f "$deb"
-if ! { cmake -S "$srcdir" -B "$tree" -DPAGODA_TESTS=OFF && cmake --build "$tree" -j"$(nproc)" --target pagoda &&
-       (cd "$tree" && cpack -G DEB); } >"$scratch/build.log" 2>&1 || [ ! -f "$deb" ]; then
-  tail -n 30 "$scratch/build.log"
-  fail "cpack -G DEB made no $deb"
+deb=$bindir/plaingame/pagoda_${version}_$(dpkg --print-architecture).deb
+if [ ! -f "$deb" ]; then
+  fail "the build made no $deb"
   finish
 fi
 
