@@ -25,7 +25,6 @@ expectexit "$pid" 0 "window closed"
 # takes a sanitized game over a tenth of a second to load: held, F1 comes
 # round again long before each load is over, and the game must still hear
 # the close between two loads and end after the one in hand.
-ms() { echo "${EPOCHREALTIME/./}" | cut -c1-13; }
 cputime() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 dir=$(mktemp -d -p "$scratch")
 mkdir "$dir/data"
