@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     // (its unit timeout is a SIGALRM, its Ctrl+C prints the final stats) only
     // on signals still at their defaults after this call, so every signal is
     // given back what it had before.
-    struct sigaction before[NSIG];
+    struct sigaction before[NSIG] = {};
     for (int sig = 1; sig < NSIG; sig++) sigaction(sig, nullptr, &before[sig]);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     opendisplay(640, 400);

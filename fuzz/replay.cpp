@@ -21,7 +21,7 @@ int main(int argc, char **argv) {
     // libFuzzer sets its own handlers (the unit timeout, Ctrl+C) only on
     // signals the target's setup has left at their defaults, so a handler
     // that setup leaves behind silently takes the place of libFuzzer's.
-    struct sigaction before[NSIG];
+    struct sigaction before[NSIG] = {};
     for (int sig = 1; sig < NSIG; sig++) sigaction(sig, nullptr, &before[sig]);
     LLVMFuzzerInitialize(&argc, &argv);
     int changed = 0;
