@@ -14,9 +14,9 @@ struct SDL_Surface;
 
 // ---- display (display.cpp) ----
 
-// All written by opendisplay alone, but locked, written by scrlock and
-// scrunlock, and thescreen, which a resize or a switch to the whole desktop
-// of a window on the own screen replaces (display.cpp).
+// Written by opendisplay alone, with two exceptions: locked, which scrlock
+// and scrunlock write, and thescreen, which display.cpp replaces when a
+// window on the own screen is resized or switched to the whole desktop.
 extern SDL_Surface *thescreen;  // the window's software surface; owned by SDL
 extern int vxsize, vysize;      // screen size in pixels, set once by opendisplay
 extern int stride;              // bytes from one row to the next; may be more than 2 * vxsize
@@ -165,16 +165,20 @@ constexpr int KEY_F1 = 384;     // the next tile set
 constexpr int KEY_F2 = 385;     // the next background
 constexpr int KEY_LEFT = 400;   // undo one pair
 constexpr int KEY_RIGHT = 401;  // redo one pair
-// Mouse records: the code, then x and y in window pixels; every button
-// gives the same codes. MOUSEBIT is set in each of them and in no key code
-// (the highest is 981), so a reader knows two coordinates follow.
+// Mouse records: the code, then x and y of the game pixel under the pointer
+// (windowtoscreen); every button gives the same codes. MOUSEBIT is set in
+// each of them and in no key code (the highest is 981), so a reader knows
+// two coordinates follow.
+constexpr int MOUSEBIT = 0x400;
 constexpr int MOUSE_PRESSED = 1024;
 constexpr int MOUSE_RELEASED = 1027;
 constexpr int MOUSE_MOVED = 1030;
-constexpr int MOUSEBIT = 0x400;
 
+// The code queue is a ring of QUEUESIZE values, full one short of empty, so
+// it holds QUEUESIZE - 1.
+constexpr int QUEUESIZE = 64;
 extern uint8_t exitflag;  // set by scaninput on a window close and by the main loop on Escape
-extern int codetake;      // ring index of the oldest queued value, 0..63; written by nextcode and opendisplay
+extern int codetake;      // ring index of the oldest queued value, 0..QUEUESIZE - 1; written by nextcode and opendisplay
 extern int codeput;       // ring index of the next free slot, written by addcode and opendisplay; codetake when empty
 
 // The clock that key repeat reads: gticks in the game; tests may point it at

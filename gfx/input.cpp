@@ -55,7 +55,6 @@ static const int sdlinout[] = {
     0xFFFFFF};  // end marker, where the next row's symbol would stand
 static_assert(sizeof sdlinout / sizeof sdlinout[0] == 77 * 3 + 1, "77 rows and the end marker");
 
-constexpr int QUEUESIZE = 64;  // holds at most 63 values: full is one short of empty
 constexpr int MAXDOWN = 32;
 constexpr int REPEATFIRST = 250;
 constexpr int REPEATNEXT = 33;

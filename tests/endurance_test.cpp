@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int QUEUESIZE = 64;  // the ring of the input layer; one slot always stays free
-
 long envnumber(const char *name, long fallback) {
     const char *v = getenv(name);
     return v && *v ? strtol(v, nullptr, 10) : fallback;

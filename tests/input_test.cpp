@@ -229,24 +229,25 @@ TEST_F(Input, EmptyQueue) {
 }
 
 TEST_F(Input, SixtyThreeValuesFillTheQueue) {
-    for (int i = 0; i < 64; i++) addcode(100 + i);  // the 64th is dropped
-    EXPECT_EQ((codeput + 1) % 64, codetake);
+    EXPECT_EQ(QUEUESIZE, 64);
+    for (int i = 0; i < QUEUESIZE; i++) addcode(100 + i);  // the last is dropped
+    EXPECT_EQ((codeput + 1) % QUEUESIZE, codetake);
     EXPECT_EQ(nextcode(), 100);
     addcode(200);  // room for one again
     addcode(201);  // full again: dropped
     std::vector<int> want;
-    for (int i = 1; i < 63; i++) want.push_back(100 + i);
+    for (int i = 1; i < QUEUESIZE - 1; i++) want.push_back(100 + i);
     want.push_back(200);
     EXPECT_EQ(show(drain()), show(want));
     EXPECT_EQ(codetake, codeput);
 }
 
 TEST_F(Input, IndexesWrap) {
-    while (codeput != 62) {
+    while (codeput != QUEUESIZE - 2) {
         addcode(0);
         nextcode();
     }
-    ASSERT_EQ(codetake, 62);
+    ASSERT_EQ(codetake, QUEUESIZE - 2);
     addcode(7);
     addcode(8);
     EXPECT_EQ(codeput, 0);
@@ -265,7 +266,12 @@ TEST_F(Input, MouseRecordNeedsThreeSlots) {
     struct {
         int queued;
         bool mousekept, keykept;
-    } const cases[] = {{0, true, true}, {59, true, true}, {60, true, false}, {61, false, true}, {62, false, true}, {63, false, false}};
+    } const cases[] = {{0, true, true},
+                       {QUEUESIZE - 5, true, true},
+                       {QUEUESIZE - 4, true, false},
+                       {QUEUESIZE - 3, false, true},
+                       {QUEUESIZE - 2, false, true},
+                       {QUEUESIZE - 1, false, false}};
     for (auto c : cases) {
         for (int i = 0; i < c.queued; i++) addcode(i);
         pushbutton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 200);
@@ -283,13 +289,13 @@ TEST_F(Input, MouseRecordNeedsThreeSlots) {
 // A press that finds the queue full is lost, but the key still counts as
 // held and still repeats.
 TEST_F(Input, PressIntoAFullQueue) {
-    for (int i = 0; i < 63; i++) addcode(i);
+    for (int i = 0; i < QUEUESIZE - 1; i++) addcode(i);
     press(SDLK_a);
     scaninput();
     EXPECT_EQ(checkdown(97), 1);
     std::vector<int> got = drain();
-    ASSERT_EQ(got.size(), 63u);
-    EXPECT_EQ(got.back(), 62);
+    ASSERT_EQ(got.size(), static_cast<size_t>(QUEUESIZE - 1));
+    EXPECT_EQ(got.back(), QUEUESIZE - 2);
     EXPECT_EQ(show(run(1001, 1251)), "97@1251 ");
 }
 
