@@ -33,13 +33,12 @@ void deal(int gone) {
 void repaintfloor() {
     static const uint8_t *background = placedbuffer(2 * static_cast<size_t>(vxsize) * vysize, videomem, 2048);
     const size_t rowbytes = 2 * static_cast<size_t>(vxsize);
-    auto *screen = reinterpret_cast<uint8_t *>(videomem);
-    for (int y = 0; y < vysize; y++) memcpy(screen + static_cast<size_t>(y) * stride, background + static_cast<size_t>(y) * rowbytes, rowbytes);
+    for (int y = 0; y < vysize; y++) memcpy(screenrow(0, y), background + static_cast<size_t>(y) * rowbytes, rowbytes);
     for (const tile &t : tiles) {
         if (t.flags & TF_REMOVED) continue;
         const uint8_t *src = tilesgs.image + (t.face / CELLSPERROW) * CELLH * tilesgs.xsize + (t.face % CELLSPERROW) * CELLW;
         for (int j = 0; j < FACEH; j++, src += tilesgs.xsize) {
-            auto *dst = reinterpret_cast<uint16_t *>(screen + static_cast<size_t>(t.py + 2 + j) * stride) + (t.px - 2);
+            uint16_t *dst = screenrow(t.px - 2, t.py + 2 + j);
             for (int i = 0; i < FACEW; i++) dst[i] = static_cast<uint16_t>(tilesgs.palette[src[i]]);
         }
     }

@@ -48,7 +48,7 @@ void drawcharxy(int x, int y, uint8_t c) {
     for (int j = 0; j < GLYPHH; j++, src += GLYPHW) {
         int row = y + j;
         if (row < 0 || row >= vysize) continue;
-        auto *dst = reinterpret_cast<uint16_t *>(reinterpret_cast<uint8_t *>(videomem) + static_cast<ptrdiff_t>(row) * stride);
+        uint16_t *dst = screenrow(0, row);
         for (int i = 0; i < GLYPHW; i++) {
             int col = x + i;
             if (src[i] && col >= 0 && col < vxsize) dst[col] = src[i];

@@ -26,10 +26,6 @@ bool cliprect(int &x, int &y, int &w, int &h) {
     return w > 0 && h > 0;
 }
 
-static uint16_t *screenrow(int x, int y) {
-    return reinterpret_cast<uint16_t *>(reinterpret_cast<uint8_t *>(videomem) + static_cast<ptrdiff_t>(y) * stride) + x;
-}
-
 void gstoback(int x, int y, const gs *set, int sx, int sy, int w, int h) {
     int x0 = x, y0 = y;
     if (!cliprect(x, y, w, h)) return;

@@ -2,6 +2,7 @@
 // Only gfx/*.cpp include SDL.h; everyone else sees screen pixels as uint16_t.
 // This layer never calls the game, except nomem when an allocation fails.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct SDL_Surface;
@@ -108,6 +109,12 @@ struct gs {
     int xsize;
     int ysize;
 };
+
+// The screen word of pixel (x, y), through stride; nothing is clipped. The
+// one place a row address is computed.
+inline uint16_t *screenrow(int x, int y) {
+    return reinterpret_cast<uint16_t *>(reinterpret_cast<uint8_t *>(videomem) + static_cast<ptrdiff_t>(y) * stride) + x;
+}
 
 // Cuts a rectangle to the screen in place; false when nothing of it is left.
 // Every operation on screen rectangles, and the shadow plane's, clips this way.

@@ -31,7 +31,7 @@ void openscreenat(int scale) {
 }
 
 uint16_t &pixelat(int x, int y) {
-    return *reinterpret_cast<uint16_t *>(reinterpret_cast<uint8_t *>(videomem) + y * stride + 2 * x);
+    return *screenrow(x, y);
 }
 
 uint16_t pixelof(int r, int g, int b) { return static_cast<uint16_t>(maprgb(r, g, b)); }

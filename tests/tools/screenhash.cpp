@@ -22,7 +22,7 @@ static bool hashing;  // not for the first deal, which start-up makes from the t
 
 static void hashscreen() {
     for (int y = 0; y < vysize; y++) {
-        const uint8_t *row = reinterpret_cast<const uint8_t *>(videomem) + y * stride;
+        auto *row = reinterpret_cast<const uint8_t *>(screenrow(0, y));
         for (int i = 0; i < 2 * vxsize; i++) hash = (hash ^ row[i]) * 1099511628211ull;
     }
     frames++;

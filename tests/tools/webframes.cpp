@@ -75,7 +75,7 @@ static int frames;
 static void writescreen(int n) {
     std::vector<uint16_t> rows;
     for (int y = 0; y < vysize; y++) {
-        auto *row = reinterpret_cast<const uint16_t *>(reinterpret_cast<const uint8_t *>(videomem) + y * stride);
+        const uint16_t *row = screenrow(0, y);
         rows.insert(rows.end(), row, row + vxsize);
     }
     char name[32];
