@@ -41,7 +41,7 @@ const char *const helptext =
     "game in the folder that holds them.\n"
     "\n"
     "Exit status:\n"
-    "  0   Escape, or the window closed\n"
+    "  0   Escape, the window closed, or SIGTERM, SIGINT or SIGHUP\n"
     "  1   no memory, or SDL could not start\n"
     "  2   tile set 0 did not load\n"
     "  5   the window could not be opened\n"

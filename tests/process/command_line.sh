@@ -25,6 +25,7 @@ done
 for status_line in '  0 ' '  1 ' '  2 ' '  5 ' '  64 '; do
   grep -q "^$status_line" "$scratch/out" || fail "--help lists no exit status '$status_line'"
 done
+grep -q '^  0 .*SIGTERM, SIGINT or SIGHUP$' "$scratch/out" || fail "--help does not say the end signals end the game with 0"
 
 version=$(sed -n 's/^project(pagoda VERSION \([0-9.]*\).*/\1/p' "$srcdir/CMakeLists.txt")
 run --version
