@@ -44,17 +44,17 @@ def oddcell():
 
 # (what, call, message part expected, or None when it must be written)
 cases = [
-    ('a tile set of the least size', lambda p: make.checktileset('t.pcx', sheet(376, 238), faces()), None),
-    ('a tile set one column short', lambda p: make.checktileset('t.pcx', sheet(375, 238), faces()),
+    ('a tile set of the least size', lambda p: make.checktileset('t.pcx', sheet(make.TILESETW, make.TILESETH), faces()), None),
+    ('a tile set one column short', lambda p: make.checktileset('t.pcx', sheet(make.TILESETW - 1, make.TILESETH), faces()),
      '375 x 238 is smaller than the 376 x 238'),
-    ('a tile set one row short', lambda p: make.checktileset('t.pcx', sheet(376, 237), faces()),
+    ('a tile set one row short', lambda p: make.checktileset('t.pcx', sheet(make.TILESETW, make.TILESETH - 1), faces()),
      'smaller than the 376 x 238'),
-    ('a face cell of the wrong size', lambda p: make.checktileset('t.pcx', sheet(376, 238), oddcell()),
+    ('a face cell of the wrong size', lambda p: make.checktileset('t.pcx', sheet(make.TILESETW, make.TILESETH), oddcell()),
      'face 17 is 40 x 45'),
-    ('two dealt faces alike', lambda p: make.checktileset('t.pcx', sheet(376, 238), twins()),
+    ('two dealt faces alike', lambda p: make.checktileset('t.pcx', sheet(make.TILESETW, make.TILESETH), twins()),
      'faces 5 and 40 are the same picture'),
     ('the never dealt cells alike', lambda p: make.checktileset(
-        't.pcx', sheet(376, 238), faces()[:34] + [Image.new('RGB', (40, 46))] * 2 + faces()[36:]), None),
+        't.pcx', sheet(make.TILESETW, make.TILESETH), faces()[:34] + [Image.new('RGB', (40, 46))] * 2 + faces()[36:]), None),
     ('a background without pixels', lambda p: make.save8(p, sheet(1, 1).crop((0, 0, 0, 1))),
      '0 x 1 pixels is a size the game cannot load'),
     ('a background too large to hold', lambda p: make.checkpicture('bg.pcx', 9000, 9000),

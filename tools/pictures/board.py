@@ -19,6 +19,10 @@ GXSTEP, GYSTEP, LEVELSTEP = _GAME['GXSTEP'], _GAME['GYSTEP'], _GAME['LEVELSTEP']
 FACEW, FACEH = _GAME['FACEW'], _GAME['FACEH']  # a face, and the box a click must fall in
 # Face f's cell in a tile set picture: column f % CELLSPERROW, row f // CELLSPERROW.
 CELLW, CELLH, CELLSPERROW = _GAME['CELLW'], _GAME['CELLH'], _GAME['CELLSPERROW']
+NUMFACES = _GAME['NUMFACES']
+# The smallest tile set picture that holds every face cell, as the game reckons it.
+TILESETW = (CELLSPERROW - 1) * CELLW + FACEW
+TILESETH = (NUMFACES - 1) // CELLSPERROW * CELLH + FACEH
 BOARDCOLOUR = (_GAME['BGRED'], _GAME['BGGREEN'], _GAME['BGBLUE'])  # under the tiles before any background picture
 
 LAYOUT = [  # (gy, [(gx, n), ...]) as the game's table; n < 0 one tile on level ~n

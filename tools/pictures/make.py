@@ -22,7 +22,7 @@ import backgrounds  # noqa: E402
 import faces        # noqa: E402
 import markfont     # noqa: E402
 import pcx          # noqa: E402
-from board import BOARDCOLOUR  # noqa: E402  the board's own background colour
+from board import BOARDCOLOUR, TILESETH, TILESETW  # noqa: E402  the board's own colour, a tile set's least size
 
 DARK = (48, 48, 48)       # tile edges
 INNER = (231, 227, 199)   # inner light strip
@@ -133,7 +133,6 @@ def indexed(im):
 # than a PCX header can say, one of more than 64 Mi pixels, and a tile set
 # smaller than its 44 face cells of 40 x 46, 9 to a row, 42 x 48 apart.
 CELLW, CELLH = 40, 46
-TILESETW, TILESETH = 8 * 42 + CELLW, 4 * 48 + CELLH
 MAXSIDE = 65536
 MAXPIXELS = 64 << 20
 DEALT = list(range(34)) + list(range(36, 44))

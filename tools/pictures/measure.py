@@ -54,7 +54,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pcx       # noqa: E402
-from board import TILES, place, shadows  # noqa: E402
+from board import TILES, TILESETH, TILESETW, place, shadows  # noqa: E402
 from markfont import MARKFONT  # noqa: E402
 
 CELLW, CELLH = 40, 46
@@ -377,7 +377,7 @@ def report(what, value, goal, ok, note=''):
 def tileset(path, name, minink, marked):
     w, h, pix = picture(path)
     # the game refuses a set smaller than the cells it reads
-    report(name + ' size', '%d x %d' % (w, h), '>= 376 x 238', w >= 376 and h >= 238)
+    report(name + ' size', '%d x %d' % (w, h), '>= %d x %d' % (TILESETW, TILESETH), w >= TILESETW and h >= TILESETH)
     cells = {f: cell(pix, f) for f in DEALT}
     grounds = {f: ground(c) for f, c in cells.items()}
     de = {f: deltae(g, lighten(g)) for f, g in grounds.items()}

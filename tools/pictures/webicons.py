@@ -17,16 +17,19 @@
 import os
 import sys
 
+sys.dont_write_bytecode = True
+
 from PIL import Image
 
-OLIVE = (60, 84, 12)  # the board's own background colour, the page's theme colour
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from board import BOARDCOLOUR  # noqa: E402  the board's own background colour, the page's theme colour
 
 
 def main():
     top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     art = {n: Image.open(os.path.join(top, 'desktop', 'icons', '%dx%d' % (n, n), 'apps', 'pagoda.png')).convert('RGBA')
            for n in (64, 256)}
-    maskable = Image.new('RGBA', (512, 512), OLIVE + (255,))
+    maskable = Image.new('RGBA', (512, 512), BOARDCOLOUR + (255,))
     maskable.alpha_composite(art[256], (128, 128))
     # A launcher's mask keeps at least the circle of radius 40 % around the
     # middle: the whole stack lies inside it.
