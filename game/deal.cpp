@@ -4,10 +4,12 @@
 
 #include "game/game.h"
 
+int (*dealrand)() = rand;
+
 int intcomp(const void *a, const void *b) { return *static_cast<const int *>(a) - *static_cast<const int *>(b); }
 
 // A shuffle key: random bits 8..23 above the value in the low byte.
-static int shufflekey(int value) { return (rand() & 0xffff00) | value; }
+static int shufflekey(int value) { return (dealrand() & 0xffff00) | value; }
 
 static void fill(const int *table) {
     tilecount = 0;

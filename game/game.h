@@ -30,6 +30,7 @@ constexpr int TF_OPEN_TOP = 0x010;         // nothing against the top edge
 constexpr int TF_OPEN_LEFT = 0x020;        // nothing against the left side
 constexpr int TF_OPEN_BOTTOM = 0x040;      // nothing against the bottom edge
 constexpr int TF_SELECTED = 0x100;         // chosen by the player, shown lightened
+constexpr int TF_HINT = 0x200;             // shown lightened for a while by the aids' hint
 
 constexpr int NUMTILES = 144;
 
@@ -78,10 +79,28 @@ extern int solution[NUMTILES];
 extern int removed;  // leading entries of solution removed by the player; even
 extern int backed;   // pairs undone and redoable, stored after the removed entries
 
+// A shuffle of the faces (the aids' S) is a step of the history too, made
+// after the first at pairs were removed: undo puts the faces before it back,
+// redo the faces after it. Steps are undone latest first: a shuffle made
+// after the last pair comes back before that pair does.
+constexpr int MAXSHUFFLES = 64;
+struct shufflestep {
+    int at;                   // removed when it was made
+    uint8_t before[NUMTILES]; // the faces of every record before it
+    uint8_t after[NUMTILES];  // and after it
+};
+extern shufflestep shuffles[MAXSHUFFLES];
+extern int shuffled;        // shuffles in force, in order
+extern int shufflesbacked;  // shuffles undone and redoable, stored after them
+
 void resethistory();              // a new deal: nothing removed, nothing to redo
 void recordpair(int si, int ti);  // the player removed tiles si and ti; ends the redo history
-int undo();  // the pair removed last comes back; 1 when there was one
-int redo();  // the pair undone last is removed again; 1 when there was one
+// The faces become faces[0..143], as a step of the history; ends the redo
+// history, clears the selection and sets the prompt to "Click on a tile".
+// 0 when MAXSHUFFLES are in force already, and nothing changes.
+int recordshuffle(const int *faces);
+int undo();  // the last step comes back (a pair, or a shuffle); 1 when there was one
+int redo();  // the step undone last is made again; 1 when there was one
 
 // ---- free-tile rule (freebits.cpp) ----
 
@@ -97,7 +116,70 @@ inline bool isfree(const tile &t) { return !(t.flags & (TF_BLOCKED | TF_REMOVED)
 // the board, so every deal can be cleared; leaves that removal order in
 // solution, nothing removed or selected, and the history reset.
 void scanlayout(const int *table);
+// The random numbers of the deal: rand, or the numbered deals' own generator.
+extern int (*dealrand)();
 int intcomp(const void *a, const void *b);  // qsort order of shuffle keys: ascending
+
+// ---- solver (solver.cpp) ----
+
+// Whether the tiles on the board (those not TF_REMOVED in tiles, with their
+// faces) can all be taken under the free-tile rule and match.
+constexpr int SOLVE_THINKING = 0;  // no verdict yet: call solvestep again
+constexpr int SOLVE_WIN = 1;       // they can; solveorder holds an order that takes them
+constexpr int SOLVE_LOST = 2;      // no order takes them all
+
+// Begins deciding the board as tiles holds it now; the search keeps its own
+// copy, so the records may change before the verdict.
+void solvestart();
+// After solvestart: pairs in an order that cleared a board like this one
+// (the deal's, or the last verdict's), tried first; entries naming tiles
+// off the board, or tiles that do not match, are passed over.
+void solvesuggest(const int *order, int n);
+// Searches for at most about us microseconds; the verdict so far.
+int solvestep(int us);
+// With SOLVE_WIN: the tiles of the board in an order that takes them, a
+// pair at solveorder[2k] and [2k + 1]; solvelength of them.
+extern int solveorder[NUMTILES];
+extern int solvelength;
+extern long solvenodes;  // choices examined since the process began, for the benchmark
+
+// ---- aids (aids.cpp) ----
+// Asked for with --aids or PAGODA_AIDS=1; without them none of this acts
+// and the game is as it always was. Deal numbers (--deal) work without the
+// aids: they only choose the deal.
+
+extern int aidson;       // 1 with the aids; written by main from the command line
+extern long dealnumber;  // the numbered deal played, or -1 for deals from rand; Enter adds 1
+
+// The keys of the aids, as the key table gives them.
+constexpr int KEY_HINT = 'h', KEY_HINT_SHIFTED = 'H';        // lighten a pair that keeps the deal winnable
+constexpr int KEY_SHUFFLE = 's', KEY_SHUFFLE_SHIFTED = 'S';  // deal the faces on the board anew
+constexpr int KEY_REWIND = 8;                                // Backspace: back to the last winnable position
+
+// The aids' own prompts, each short enough for the prompt area.
+extern const char *const aidthinking;   // "Thinking..."
+extern const char *const aiddeadend;    // "Dead end: Left undoes"
+extern const char *const aidnopair;     // "No free pair: use Left"
+extern const char *const aidhintlost;   // "Lost: Backspace rewinds"
+extern const char *const aidwinnable;   // "Can still be cleared"
+extern const char *const aidnoshuffle;  // "No shuffle can help"
+
+void aidsseed(uint64_t seed);  // the numbered deals' generator starts from seed
+int aidsrand();                // its next number, 0 .. 2^31 - 1, the same on every platform
+
+// Start-up and Enter, around scanlayout: before it, a numbered deal takes
+// the deal's generator seeded by the number; after it the title names the
+// number and the aids start on the new board.
+void aidsbeforedeal();
+void aidsdealt();
+// Every key code and button press of the drain, before the game acts on
+// it: ends a hint or an answer showing, and takes H, S and Backspace. 1
+// when the board must be repainted.
+int aidsinput(int code);
+// Once a pass, before the repaint: follows the board, works the solver
+// for one slice, answers what was asked and sets the prompt. 1 when the
+// board must be repainted.
+int aidspass();
 
 // ---- play (play.cpp) ----
 
@@ -198,6 +280,7 @@ extern const char *const helptext;  // usage, keys, where the pictures are, exit
 
 // Reads the arguments after argv[0] and the value of PAGODA_SCALE (null when
 // it is not set); --scale wins over PAGODA_SCALE, which wins over scale 1.
+// Sets aidson (1 for --aids, else 0) and dealnumber (--deal N, else -1).
 // For OPT_PLAY sets *scale to 1..8, SCALEAUTO or SCALEFILL; for OPT_USAGE writes a
 // one-line complaint, without newline, into why (whysize bytes).
 int readoptions(int argc, const char *const *argv, const char *envscale, int *scale, char *why, int whysize);

@@ -2,6 +2,7 @@
 // until the game ends.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "game/game.h"
 
@@ -23,6 +24,9 @@ int main(int argc, char **argv) {
     default:
         break;
     }
+    // PAGODA_AIDS=1 asks for the aids as --aids does; any other value leaves them off.
+    const char *envaids = getenv("PAGODA_AIDS");
+    if (envaids && strcmp(envaids, "1") == 0) aidson = 1;
     windowscale = scale;
     startup();
     while (mainpass()) {

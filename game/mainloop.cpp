@@ -46,7 +46,9 @@ void startup() {
     solidrect(0, 0, vxsize, vysize, BGRED, BGGREEN, BGBLUE);
     msg = clickonatile;
     copytoback(0);
+    aidsbeforedeal();
     scanlayout(layout);
+    aidsdealt();
     redrawnext = 1;
 }
 
@@ -65,12 +67,17 @@ int mainpass() {
             // Mouse records are queued whole, so both coordinates are there.
             int x = nextcode();
             int y = nextcode();
+            if (code == MOUSE_PRESSED) redraw |= static_cast<uint8_t>(aidsinput(code));
             redraw |= static_cast<uint8_t>(processmouse(code, x, y));
             continue;
         }
+        redraw |= static_cast<uint8_t>(aidsinput(code));
         switch (code) {
         case KEY_ENTER:
+            if (dealnumber >= 0) dealnumber++;
+            aidsbeforedeal();
             scanlayout(layout);
+            aidsdealt();
             msg = clickonatile;
             redraw = 1;
             break;
@@ -95,6 +102,7 @@ int mainpass() {
             break;
         }
     }
+    redraw |= static_cast<uint8_t>(aidspass());
     if (redraw) {
         doit();
         copyup();

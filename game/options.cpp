@@ -6,7 +6,7 @@
 #include "game/game.h"
 
 const char *const helptext =
-    "Usage: pagoda [--scale N|auto|fill]\n"
+    "Usage: pagoda [--scale N|auto|fill] [--aids] [--deal N]\n"
     "       pagoda --help | --version\n"
     "\n"
     "A tile-matching solitaire: take the 144 tiles off the board two at a time\n"
@@ -20,6 +20,11 @@ const char *const helptext =
     "  --scale fill  the board as large as the window allows, between whole\n"
     "                scales too, in a window as large as fits in 85 % of the\n"
     "                desktop, resized and made fullscreen the same way\n"
+    "  --aids        a helping hand: H hints, Backspace goes back to the last\n"
+    "                winnable position, S shuffles, and the prompt warns of a\n"
+    "                dead end (PAGODA_AIDS=1 does the same)\n"
+    "  --deal N      play deal number N, 0 to 999999999, the same deal on every\n"
+    "                computer and in the browser; Enter then deals N + 1\n"
     "  --help        print this text and end\n"
     "  --version     print the name and version and end\n"
     "The environment variable PAGODA_SCALE takes the same values; --scale wins\n"
@@ -34,6 +39,7 @@ const char *const helptext =
     "  F2            next background picture\n"
     "  F11, Alt+Enter  the whole screen and back (with --scale above 1, auto or fill)\n"
     "  Escape        end the game (so does closing the window)\n"
+    "  H, Backspace, S  hint, back to winnable, shuffle (with --aids)\n"
     "\n"
     "Pictures are read from data/ under the working directory: tile sets\n"
     "data/tiles0.pcx, data/tiles1.pcx, ... (number 0 must load) and backgrounds\n"
@@ -58,6 +64,19 @@ static int readscale(const char *text) {
     return NOSCALE;
 }
 
+// Digits only, at most nine, no sign and no leading zero: a deal number
+// means one deal, whatever library reads it. -1 for anything else.
+static long readdeal(const char *text) {
+    size_t n = strlen(text);
+    if (n == 0 || n > 9 || (n > 1 && text[0] == '0')) return -1;
+    long value = 0;
+    for (size_t k = 0; k < n; k++) {
+        if (text[k] < '0' || text[k] > '9') return -1;
+        value = value * 10 + (text[k] - '0');
+    }
+    return value;
+}
+
 // The complaint, kept to one printable line whatever the argument held.
 static int complain(char *why, int whysize, const char *format, const char *value) {
     snprintf(why, static_cast<size_t>(whysize), format, value);
@@ -68,11 +87,27 @@ static int complain(char *why, int whysize, const char *format, const char *valu
 
 int readoptions(int argc, const char *const *argv, const char *envscale, int *scale, char *why, int whysize) {
     why[0] = '\0';
+    aidson = 0;
+    dealnumber = -1;
     int fromline = NOSCALE;
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
         if (strcmp(arg, "--help") == 0) return OPT_HELP;
         if (strcmp(arg, "--version") == 0) return OPT_VERSION;
+        if (strcmp(arg, "--aids") == 0) {
+            aidson = 1;
+            continue;
+        }
+        if (strcmp(arg, "--deal") == 0 || strncmp(arg, "--deal=", 7) == 0) {
+            const char *number = arg[6] == '=' ? arg + 7 : nullptr;
+            if (!number) {
+                if (i + 1 == argc) return complain(why, whysize, "%s needs a number, 0 to 999999999", arg);
+                number = argv[++i];
+            }
+            dealnumber = readdeal(number);
+            if (dealnumber < 0) return complain(why, whysize, "--deal takes a number from 0 to 999999999, not '%s'", number);
+            continue;
+        }
         const char *value = nullptr;
         if (strcmp(arg, "--scale") == 0) {
             if (i + 1 == argc) return complain(why, whysize, "%s needs a value, 1 to 8, auto or fill", arg);

@@ -58,7 +58,7 @@ static void drawtile(const tile &t) {
         shadowsolidrect(px - 2, py + 48, 42, 2, DARKEDGE);
     }
     gstoback(px - 2, py + 2, &tilesgs, (t.face % CELLSPERROW) * CELLW, (t.face / CELLSPERROW) * CELLH, FACEW, FACEH);
-    if (t.flags & TF_SELECTED) lightenrect(px - 2, py + 2, FACEW, FACEH);
+    if (t.flags & (TF_SELECTED | TF_HINT)) lightenrect(px - 2, py + 2, FACEW, FACEH);
     shadowrect(px - 2, py + 2, FACEW, FACEH, 0);
 }
 

@@ -96,6 +96,7 @@ struct gs;
 // (xsize + 7) / 8 * ysize at mask.
 void iconmask(const gs *picture, uint8_t *mask);
 void delay(int ms);
+void settitle(const char *title);  // the window's title; "Pagoda" until it is called
 uint32_t gticks();    // milliseconds since SDL started: the one clock, key repeat's too
 
 // ---- drawing and back buffers (draw.cpp) ----

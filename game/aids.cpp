@@ -1,0 +1,378 @@
+// aids.cpp -- the helping hand a player asks for with --aids: the verdict on
+// the board kept up to date by the solver, the hint, the dead-end warning,
+// the way back to the last winnable position, the shuffle, and the numbered
+// deals with their own random numbers. Nothing here runs without the aids
+// or a deal number.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/game.h"
+
+int aidson;
+long dealnumber = -1;
+
+const char *const aidthinking = "Thinking...";
+const char *const aiddeadend = "Dead end: Left undoes";
+const char *const aidnopair = "No free pair: use Left";
+const char *const aidhintlost = "Lost: Backspace rewinds";
+const char *const aidwinnable = "Can still be cleared";
+const char *const aidnoshuffle = "No shuffle can help";
+static char clearedtext[40];  // "Cleared m:ss, n back"
+
+// ---- the numbered deals' own generator: the same numbers on every C
+// library, seeded by the deal number ----
+static uint64_t aidstate;
+
+void aidsseed(uint64_t seed) { aidstate = seed; }
+
+int aidsrand() {
+    uint64_t z = (aidstate += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return static_cast<int>((z ^ (z >> 31)) >> 33);
+}
+
+// ---- the verdict on the board ----
+
+// The board the verdict is about: which tiles are on it, and the faces.
+struct boardstate {
+    uint8_t on[NUMTILES];
+    uint8_t face[NUMTILES];
+};
+
+static boardstate known;       // the board of the verdict below
+static int verdict;            // SOLVE_ of known; SOLVE_THINKING while the solver works
+static int order[NUMTILES];    // with SOLVE_WIN, an order that clears known
+static int orderlength;
+
+// Positions already decided, for the way back: their tiles and faces hashed.
+constexpr int MEMORY = 256;
+static uint64_t remembered[MEMORY];
+static uint8_t rememberedverdict[MEMORY];
+
+static uint64_t hashof(const boardstate &b) {
+    uint64_t h = 1469598103934665603u;
+    for (int i = 0; i < NUMTILES; i++) {
+        h = (h ^ (b.on[i] ? 64u + b.face[i] : 0u)) * 1099511628211u;
+    }
+    return h | 1;  // 0 marks an empty slot
+}
+
+static void remember(const boardstate &b, int v) {
+    uint64_t h = hashof(b);
+    remembered[h % MEMORY] = h;
+    rememberedverdict[h % MEMORY] = static_cast<uint8_t>(v);
+}
+
+static int recall(const boardstate &b) {
+    uint64_t h = hashof(b);
+    return remembered[h % MEMORY] == h ? rememberedverdict[h % MEMORY] : SOLVE_THINKING;
+}
+
+static void readboard(boardstate &b) {
+    for (int i = 0; i < NUMTILES; i++) {
+        b.on[i] = !(tiles[i].flags & TF_REMOVED);
+        b.face[i] = static_cast<uint8_t>(tiles[i].face);
+    }
+}
+
+static void setverdict(int v, const int *o, int n) {
+    verdict = v;
+    orderlength = v == SOLVE_WIN ? n : 0;
+    if (v == SOLVE_WIN) memmove(order, o, sizeof(int) * static_cast<size_t>(n));
+    remember(known, v);
+}
+
+// The board changed from known to now. Taking a pair of the order in hand,
+// or putting back a pair onto a winnable board, keeps a verdict without a
+// search; a lost board stays lost whatever is taken from it.
+static void newboard(const boardstate &now) {
+    int gone[NUMTILES], ngone = 0, back[NUMTILES], nback = 0;
+    bool samefaces = true;
+    for (int i = 0; i < NUMTILES; i++) {
+        if (known.on[i] && !now.on[i]) gone[ngone++] = i;
+        if (!known.on[i] && now.on[i]) back[nback++] = i;
+        if (now.on[i] && known.face[i] != now.face[i]) samefaces = false;
+    }
+    int was = verdict;
+    int wasorder[NUMTILES], waslength = orderlength;
+    memcpy(wasorder, order, sizeof order);
+    known = now;
+    if (samefaces && nback == 0 && was == SOLVE_LOST) {
+        setverdict(SOLVE_LOST, nullptr, 0);
+        return;
+    }
+    if (samefaces && ngone == 2 && nback == 0 && was == SOLVE_WIN) {
+        for (int k = 0; k + 1 < waslength; k += 2) {
+            int a = wasorder[k], b = wasorder[k + 1];
+            if ((a == gone[0] && b == gone[1]) || (a == gone[1] && b == gone[0])) {
+                memmove(wasorder + k, wasorder + k + 2, sizeof(int) * static_cast<size_t>(waslength - k - 2));
+                setverdict(SOLVE_WIN, wasorder, waslength - 2);
+                return;
+            }
+        }
+    }
+    if (samefaces && nback == 2 && ngone == 0 && was == SOLVE_WIN && match(now.face[back[0]], now.face[back[1]])) {
+        // The pair put back can go first again.
+        setfreebits();
+        if (isfree(tiles[back[0]]) && isfree(tiles[back[1]])) {
+            int o[NUMTILES];
+            o[0] = back[0];
+            o[1] = back[1];
+            memcpy(o + 2, wasorder, sizeof(int) * static_cast<size_t>(waslength));
+            setverdict(SOLVE_WIN, o, waslength + 2);
+            return;
+        }
+    }
+    verdict = SOLVE_THINKING;
+    solvestart();
+    // The last order, or the deal's, is where the search looks first.
+    if (was == SOLVE_WIN)
+        solvesuggest(wasorder, waslength);
+    else
+        solvesuggest(solution, NUMTILES);
+}
+
+// ---- what the player asked for ----
+// The solver's share of a pass of the main loop, in microseconds: the
+// page has no threads, and the game must keep answering.
+constexpr int SLICE = 2000;
+constexpr int ASKNOTHING = 0, ASKHINT = 1, ASKREWIND = 2;
+static int asked;
+static int rewound;              // pairs the way back has taken so far
+static const char *note;         // a passing answer, until the next key or click
+static uint32_t hintuntil;       // gticks when the hint goes out
+static uint32_t dealtat;         // gticks of the deal
+static int takenback;            // pairs undone since the deal
+
+static void endhint() {
+    for (tile &t : tiles) t.flags &= ~TF_HINT;
+    hintuntil = 0;
+}
+
+static bool freepairleft() {
+    setfreebits();
+    for (int i = 0; i < NUMTILES; i++)
+        for (int j = i + 1; j < NUMTILES; j++)
+            if (isfree(tiles[i]) && isfree(tiles[j]) && match(tiles[i].face, tiles[j].face)) return true;
+    return false;
+}
+
+// The warning or the news that stands while the board stays as it is.
+static const char *standing;
+
+static void setstanding() {
+    bool empty = true;
+    for (const tile &t : tiles) empty = empty && (t.flags & TF_REMOVED);
+    if (empty) {
+        uint32_t s = (gticks() - dealtat) / 1000;
+        snprintf(clearedtext, sizeof clearedtext, "Cleared %u:%02u, %d back", s / 60, s % 60, takenback);
+        standing = clearedtext;
+    } else if (!freepairleft()) {
+        standing = aidnopair;
+    } else if (verdict == SOLVE_LOST) {
+        standing = aiddeadend;
+    } else {
+        standing = nullptr;
+    }
+}
+
+static bool isaidtext(const char *m) {
+    return m == clickonatile || m == aidthinking || m == aiddeadend || m == aidnopair || m == aidhintlost ||
+           m == aidwinnable || m == aidnoshuffle || m == clearedtext;
+}
+
+// Deals the faces of the tiles on the board anew: a game played on them
+// without faces, two random free tiles at a time, gives each pair it takes
+// the next pair of matching faces from those on the board. The order it
+// played is the verdict. False when no such game clears them.
+static bool shuffle() {
+    int saved[NUMTILES];
+    for (int i = 0; i < NUMTILES; i++) saved[i] = tiles[i].flags;
+    int onboard[NUMTILES], n = 0;
+    for (int i = 0; i < NUMTILES; i++)
+        if (!(saved[i] & TF_REMOVED)) onboard[n++] = i;
+    // The faces on the board paired as the deal pairs them.
+    int pairs[NUMTILES], npairs = 0;
+    bool used[NUMTILES] = {};
+    for (int a = 0; a < n; a++) {
+        if (used[a]) continue;
+        for (int b = a + 1; b < n; b++) {
+            if (!used[b] && match(tiles[onboard[a]].face, tiles[onboard[b]].face)) {
+                pairs[npairs++] = tiles[onboard[a]].face;
+                pairs[npairs++] = tiles[onboard[b]].face;
+                used[a] = used[b] = true;
+                break;
+            }
+        }
+    }
+    if (npairs != n) return false;
+    // The pairs in a random order.
+    for (int k = npairs / 2 - 1; k > 0; k--) {
+        int j = aidsrand() % (k + 1);
+        for (int m = 0; m < 2; m++) {
+            int t = pairs[2 * k + m];
+            pairs[2 * k + m] = pairs[2 * j + m];
+            pairs[2 * j + m] = t;
+        }
+    }
+    int played[NUMTILES];
+    bool cleared = false;
+    for (int attempt = 0; attempt < 200 && !cleared; attempt++) {
+        for (int i = 0; i < NUMTILES; i++) tiles[i].flags = saved[i];
+        cleared = true;
+        for (int s = 0; s < n && cleared; s += 2) {
+            setfreebits();
+            int open[NUMTILES], nopen = 0;
+            for (int i = 0; i < NUMTILES; i++)
+                if (isfree(tiles[i])) open[nopen++] = i;
+            if (nopen < 2) {
+                cleared = false;
+                break;
+            }
+            for (int k = 0; k < 2; k++) {
+                int j = k + aidsrand() % (nopen - k);
+                int t = open[k];
+                open[k] = open[j];
+                open[j] = t;
+                played[s + k] = open[k];
+                tiles[open[k]].flags |= TF_REMOVED;
+            }
+        }
+    }
+    for (int i = 0; i < NUMTILES; i++) tiles[i].flags = saved[i];
+    if (!cleared) return false;
+    int faces[NUMTILES];
+    for (int i = 0; i < NUMTILES; i++) faces[i] = tiles[i].face;
+    for (int s = 0; s < n; s++) faces[played[s]] = pairs[s];
+    if (!recordshuffle(faces)) return false;
+    readboard(known);
+    setverdict(SOLVE_WIN, played, n);
+    return true;
+}
+
+// ---- the main loop's calls ----
+
+static void settitlefordeal() {
+    char title[48];
+    snprintf(title, sizeof title, "Pagoda - deal %ld", dealnumber);
+    settitle(title);
+}
+
+void aidsbeforedeal() {
+    if (dealnumber < 0) return;
+    dealrand = aidsrand;
+    aidsseed(static_cast<uint64_t>(dealnumber));
+}
+
+void aidsdealt() {
+    if (dealnumber >= 0) settitlefordeal();
+    if (!aidson) return;
+    endhint();
+    asked = ASKNOTHING;
+    note = nullptr;
+    takenback = 0;
+    dealtat = gticks();
+    for (uint64_t &r : remembered) r = 0;
+    readboard(known);
+    setverdict(SOLVE_WIN, solution, NUMTILES);
+    setstanding();
+    // Shuffles take their numbers from the same generator: a numbered deal
+    // shuffles the same way everywhere.
+    if (dealnumber < 0) aidsseed(static_cast<uint64_t>(rand()));
+}
+
+int aidsinput(int code) {
+    if (!aidson) return 0;
+    int repaint = 0;
+    if (hintuntil) {
+        endhint();
+        repaint = 1;
+    }
+    if (note) {
+        note = nullptr;
+        repaint = 1;
+    }
+    switch (code) {
+    case KEY_HINT:
+    case KEY_HINT_SHIFTED:
+        asked = ASKHINT;
+        return 1;
+    case KEY_REWIND:
+        asked = ASKREWIND;
+        rewound = 0;
+        return 1;
+    case KEY_SHUFFLE:
+    case KEY_SHUFFLE_SHIFTED:
+        asked = ASKNOTHING;
+        if (!shuffle()) note = aidnoshuffle;
+        return 1;
+    default:
+        return repaint;
+    }
+}
+
+int aidspass() {
+    if (!aidson) return 0;
+    int repaint = 0;
+    boardstate now;
+    readboard(now);
+    if (memcmp(&now, &known, sizeof now) != 0) {
+        int before = 0, after = 0;
+        for (int i = 0; i < NUMTILES; i++) {
+            before += known.on[i];
+            after += now.on[i];
+        }
+        if (after == before + 2) takenback++;
+        newboard(now);
+        if (verdict == SOLVE_THINKING && recall(now) == SOLVE_LOST) setverdict(SOLVE_LOST, nullptr, 0);
+        setstanding();
+        repaint = 1;
+    }
+    if (verdict == SOLVE_THINKING) {
+        int v = solvestep(SLICE);
+        if (v != SOLVE_THINKING) {
+            setverdict(v, solveorder, solvelength);
+            setstanding();
+            repaint = 1;
+        }
+    }
+    if (hintuntil && gticks() >= hintuntil) {
+        endhint();
+        repaint = 1;
+    }
+    if (asked != ASKNOTHING) {
+        if (verdict == SOLVE_THINKING) {
+            if (note != aidthinking) repaint = 1;
+            note = aidthinking;
+        } else {
+            if (note == aidthinking) note = nullptr;
+            if (asked == ASKHINT) {
+                asked = ASKNOTHING;
+                if (verdict == SOLVE_LOST) {
+                    note = aidhintlost;
+                } else if (orderlength >= 2) {
+                    tiles[order[0]].flags |= TF_HINT;
+                    tiles[order[1]].flags |= TF_HINT;
+                    hintuntil = gticks() + 1500;
+                    if (!hintuntil) hintuntil = 1;
+                }
+            } else if (verdict == SOLVE_WIN) {
+                asked = ASKNOTHING;
+                if (rewound == 0) note = aidwinnable;
+            } else if (undo()) {
+                rewound++;
+            } else {
+                asked = ASKNOTHING;
+            }
+            repaint = 1;
+        }
+    }
+    if (isaidtext(msg)) {
+        const char *m = note ? note : standing ? standing : clickonatile;
+        if (m != msg) repaint = 1;
+        msg = m;
+    }
+    return repaint;
+}

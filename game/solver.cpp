@@ -1,0 +1,491 @@
+// solver.cpp -- decides whether the tiles still on the board can all be
+// taken, and finds an order that takes them, in slices of bounded time.
+//
+// The search does not try orders of moves. It chooses how the tiles of each
+// match group split into pairs (a group of four has three splits, one of two
+// has one). Once every group is split the question is easy: taking a tile
+// never makes another tile less free, so taking any pair of the split whose
+// two tiles are free, in any order, clears the board exactly when some order
+// would. A partial choice is bounded by a looser game in which a group not
+// yet split may start once two of its tiles are free together, and its tiles
+// then go one by one as they come free: if even that game cannot clear the
+// board, no split below the choice can. A failed choice records which
+// earlier choices took part in it, so the search jumps back past choices
+// that had nothing to do with it.
+#include <chrono>
+#include <cstring>
+
+#include "game/game.h"
+
+int solveorder[NUMTILES];
+int solvelength;
+long solvenodes;
+
+namespace {
+
+// A set of tile indices, one bit each.
+struct tilebits {
+    uint64_t w[3];
+    bool has(int i) const { return (w[i >> 6] >> (i & 63)) & 1; }
+    void add(int i) { w[i >> 6] |= uint64_t{1} << (i & 63); }
+    void drop(int i) { w[i >> 6] &= ~(uint64_t{1} << (i & 63)); }
+    bool meets(const tilebits &o) const { return (w[0] & o.w[0]) | (w[1] & o.w[1]) | (w[2] & o.w[2]); }
+    bool empty() const { return !(w[0] | w[1] | w[2]); }
+};
+
+constexpr int NOGROUP = -1;
+constexpr int MAXGROUPS = NUMFACES;  // a group per plain face, one per bonus group, at most
+
+// The neighbours that decide whether a tile is free: those of the level
+// above that cover it, and those of its own level beside its left and its
+// right side. Built from the records' places with the same cells the
+// free-tile rule looks at.
+tilebits cover[NUMTILES], leftside[NUMTILES], rightside[NUMTILES];
+
+bool isfreein(int i, const tilebits &on) {
+    if (cover[i].meets(on)) return false;
+    return !leftside[i].meets(on) || !rightside[i].meets(on);
+}
+
+bool occupies(const tile &t, int c, int r) { return c >= t.gx && c <= t.gx + 1 && r >= t.gy && r <= t.gy + 1; }
+
+void buildneighbours() {
+    for (int i = 0; i < NUMTILES; i++) {
+        cover[i] = leftside[i] = rightside[i] = tilebits{};
+        const tile &t = tiles[i];
+        int x = t.gx, y = t.gy;
+        for (int j = 0; j < NUMTILES; j++) {
+            if (j == i) continue;
+            const tile &o = tiles[j];
+            if (o.level == t.level + 1 &&
+                (occupies(o, x, y) || occupies(o, x + 1, y) || occupies(o, x, y + 1) || occupies(o, x + 1, y + 1)))
+                cover[i].add(j);
+            if (o.level != t.level) continue;
+            if (occupies(o, x - 1, y) || occupies(o, x - 1, y + 1)) leftside[i].add(j);
+            if (occupies(o, x + 2, y) || occupies(o, x + 2, y + 1)) rightside[i].add(j);
+        }
+    }
+}
+
+// Faces that match one another form a group: a plain face on its own, each
+// bonus group of four together. Faces that match nothing have no group.
+int groupof(int face) {
+    for (int f = 0; f < NUMFACES; f++)
+        if (match(face, f)) return f;
+    return NOGROUP;
+}
+
+// ---- the position being decided ----
+tilebits board;               // the tiles on the board
+int group[NUMTILES];          // match group of each tile on the board
+int ntiles, boardlist[NUMTILES];
+int members[MAXGROUPS][NUMTILES], nmembers[MAXGROUPS];
+int partner[NUMTILES];        // the tile it is paired with, or -1 while its group is not split
+int prefix[NUMTILES], nprefix; // tiles taken before the search, in order
+int suggest[NUMTILES];        // a partner to try first, from an order that cleared a board like it, or -1
+
+// The looser game, and with every tile paired the exact one. Fills taken
+// with the tiles in the order they go and gives how many went; a pair goes
+// as two entries in a row. When stuck, stuck holds what is left.
+int playout(int *taken, tilebits &stuck) {
+    tilebits on = board;
+    bool started[MAXGROUPS] = {};
+    int n = 0;
+    for (bool changed = true; changed && n < ntiles;) {
+        changed = false;
+        for (int k = 0; k < ntiles; k++) {
+            int i = boardlist[k];
+            if (!on.has(i)) continue;
+            int p = partner[i];
+            if (p >= 0) {
+                if (p < i || !on.has(p) || !isfreein(i, on) || !isfreein(p, on)) continue;
+                on.drop(i);
+                on.drop(p);
+                taken[n++] = i;
+                taken[n++] = p;
+                changed = true;
+                continue;
+            }
+            int g = group[i];
+            if (!started[g]) {
+                int free = 0;
+                for (int m = 0; m < nmembers[g] && free < 2; m++) {
+                    int j = members[g][m];
+                    if (partner[j] < 0 && on.has(j) && isfreein(j, on)) free++;
+                }
+                if (free < 2) continue;
+                started[g] = true;
+            }
+            if (!isfreein(i, on)) continue;
+            on.drop(i);
+            taken[n++] = i;
+            changed = true;
+        }
+    }
+    stuck = on;
+    return n;
+}
+
+// ---- the search: a stack of choices, each pairing the first unpaired
+// tile of one group with one of the others ----
+
+// A set of choices by depth. Each choice pairs two tiles, and at least one
+// group holds four, so there are fewer than NUMTILES / 2 of them.
+struct depths {
+    uint64_t w[2];
+    void add(int d) { w[d >> 6] |= uint64_t{1} << (d & 63); }
+    void drop(int d) { w[d >> 6] &= ~(uint64_t{1} << (d & 63)); }
+    bool has(int d) const { return (w[d >> 6] >> (d & 63)) & 1; }
+    void join(const depths &o) { w[0] |= o.w[0]; w[1] |= o.w[1]; }
+};
+
+struct choice {
+    int g;                   // the group split here
+    int a;                   // its first unpaired tile
+    int cands[NUMTILES / 2];
+    int ncands, next;        // candidates for a's partner; the one in force is next - 1
+    int rest;                // when only two were left besides, the first of them, else -1
+    depths blame;            // earlier choices that took part in the failures below this one
+};
+
+constexpr int MAXDEPTH = NUMTILES / 2;
+choice stack[MAXDEPTH];
+int depth;
+int verdict;
+
+void pair(int a, int b) {
+    partner[a] = b;
+    partner[b] = a;
+}
+
+void unpair(int a) {
+    partner[partner[a]] = -1;
+    partner[a] = -1;
+}
+
+int unpairedin(int g, int *list) {
+    int n = 0;
+    for (int m = 0; m < nmembers[g]; m++)
+        if (partner[members[g][m]] < 0) list[n++] = members[g][m];
+    return n;
+}
+
+// Puts the next candidate of c in force; two tiles left over then have
+// one split only, which costs no choice.
+void apply(choice &c) {
+    pair(c.a, c.cands[c.next++]);
+    int left[NUMTILES];
+    c.rest = -1;
+    if (unpairedin(c.g, left) == 2) {
+        pair(left[0], left[1]);
+        c.rest = left[0];
+    }
+}
+
+void retract(const choice &c) {
+    unpair(c.a);
+    if (c.rest >= 0) unpair(c.rest);
+}
+
+// The groups with a tile left stuck although free: it waits for its
+// partner, or for a second free tile of its group. A stuck tile that is
+// not free stays whatever its group's split.
+void waitinggroups(const tilebits &stuck, bool *hit) {
+    for (int k = 0; k < ntiles; k++) {
+        int i = boardlist[k];
+        if (stuck.has(i) && isfreein(i, stuck)) hit[group[i]] = true;
+    }
+}
+
+// The choices to blame when the looser game gets stuck: those that split a
+// group with a free tile left stuck. Undoing any other choice only loosens
+// the rule for tiles that went anyway or cannot go, so the game would stick
+// just the same.
+depths blamefor(const tilebits &stuck) {
+    bool hit[MAXGROUPS] = {};
+    waitinggroups(stuck, hit);
+    depths b{};
+    for (int d = 0; d < depth; d++)
+        if (hit[stack[d].g]) b.add(d);
+    return b;
+}
+
+// Looks at the choices in force: 1 with solveorder filled when a split
+// below them clears the board, 0 when none can (with who is to blame), or
+// -1 with a new choice pushed and put in force.
+int examine(depths &blame) {
+    solvenodes++;
+    int taken[NUMTILES];
+    tilebits stuck;
+    if (playout(taken, stuck) < ntiles) {
+        blame = blamefor(stuck);
+        return 0;
+    }
+    // The looser game cleared the board: pair each group's unpaired tiles
+    // in the order they went there, and try that split as it stands.
+    int saved[NUMTILES];
+    memcpy(saved, partner, sizeof partner);
+    for (int k = 0; k < ntiles; k++) {
+        int i = taken[k], s = suggest[i];
+        if (partner[i] < 0 && s >= 0 && partner[s] < 0) pair(i, s);
+    }
+    int waiting[MAXGROUPS];
+    for (int &w : waiting) w = -1;
+    for (int k = 0; k < ntiles; k++) {
+        int i = taken[k];
+        if (partner[i] >= 0) continue;
+        int &w = waiting[group[i]];
+        if (w < 0) {
+            w = i;
+        } else {
+            pair(w, i);
+            w = -1;
+        }
+    }
+    int order[NUMTILES];
+    tilebits left;
+    int n = playout(order, left);
+    int suggested[NUMTILES];
+    memcpy(suggested, partner, sizeof partner);
+    memcpy(partner, saved, sizeof partner);
+    if (n == ntiles) {
+        memcpy(solveorder, prefix, sizeof(int) * static_cast<size_t>(nprefix));
+        memcpy(solveorder + nprefix, order, sizeof(int) * static_cast<size_t>(n));
+        solvelength = nprefix + n;
+        return 1;
+    }
+    // Split next a group unsplit here whose tiles the tried split left
+    // waiting, the one that started first, or failing that the first to
+    // start; try first the partner the tried split gave.
+    bool hit[MAXGROUPS] = {};
+    waitinggroups(left, hit);
+    int g = NOGROUP;
+    for (int k = 0; k < ntiles && g == NOGROUP; k++)
+        if (partner[taken[k]] < 0 && hit[group[taken[k]]]) g = group[taken[k]];
+    for (int k = 0; k < ntiles && g == NOGROUP; k++)
+        if (partner[taken[k]] < 0) g = group[taken[k]];
+    choice &c = stack[depth++];
+    c.g = g;
+    int list[NUMTILES] = {};
+    int u = unpairedin(g, list);
+    c.a = list[0];
+    c.ncands = 0;
+    c.cands[c.ncands++] = suggested[c.a];
+    for (int m = 1; m < u; m++)
+        if (list[m] != suggested[c.a]) c.cands[c.ncands++] = list[m];
+    c.next = 0;
+    c.blame = depths{};
+    apply(c);
+    return -1;
+}
+
+// After a failure blamed on the choices in blame: undoes choices back to
+// the latest one to blame that has a partner left to try, and puts that
+// partner in force. Choices in between had no part and are dropped; a
+// choice that runs out passes its own blame on. False when none is left.
+bool backjump(depths blame) {
+    while (depth > 0) {
+        int d = depth - 1;
+        choice &c = stack[d];
+        retract(c);
+        if (blame.has(d)) {
+            blame.drop(d);
+            c.blame.join(blame);
+            if (c.next < c.ncands) {
+                apply(c);
+                return true;
+            }
+            blame = c.blame;
+        }
+        depth--;
+    }
+    return false;
+}
+
+
+// A group whose tiles on the board are all free goes first, whatever its
+// split: taking it makes nothing else less free. Takes such groups from
+// board, again and again, into prefix.
+
+void takefreegroups() {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int g = 0; g < MAXGROUPS; g++) {
+            int list[NUMTILES], n = 0;
+            bool allfree = true;
+            for (int k = 0; k < ntiles && allfree; k++) {
+                int i = boardlist[k];
+                if (!board.has(i) || group[i] != g) continue;
+                allfree = isfreein(i, board);
+                list[n++] = i;
+            }
+            if (!allfree || n == 0 || n % 2) continue;
+            for (int m = 0; m < n; m++) {
+                board.drop(list[m]);
+                prefix[nprefix++] = list[m];
+            }
+            changed = true;
+        }
+    }
+    int n = 0;
+    for (int k = 0; k < ntiles; k++)
+        if (board.has(boardlist[k])) boardlist[n++] = boardlist[k];
+    ntiles = n;
+}
+
+// ---- the short plain search: every free matching pair at every step, in
+// table order, a group whose tiles are all free taken alone, positions
+// found lost remembered in a small table ----
+constexpr int PLAINBUDGET = 1500;  // positions it looks at before the split search takes over
+constexpr int MAXMOVES = MAXGROUPS * 6;
+constexpr int LOSTSLOTS = 4096;
+
+struct movestep {
+    tilebits on;
+    int moves[MAXMOVES][2];
+    int nmoves, next;
+};
+movestep path[NUMTILES / 2 + 1];
+int pathlength;
+int plainleft;
+tilebits lostpositions[LOSTSLOTS];
+
+size_t slotof(const tilebits &p) {
+    uint64_t h = p.w[0] * 0x9E3779B97F4A7C15u ^ p.w[1] * 0xC2B2AE3D27D4EB4Fu ^ p.w[2] * 0x165667B19E3779F9u;
+    return static_cast<size_t>(h >> 52) % LOSTSLOTS;
+}
+
+bool same(const tilebits &a, const tilebits &b) { return a.w[0] == b.w[0] && a.w[1] == b.w[1] && a.w[2] == b.w[2]; }
+
+void findmoves(movestep &m) {
+    m.nmoves = m.next = 0;
+    int open[NUMTILES], n = 0;
+    for (int k = 0; k < ntiles; k++)
+        if (m.on.has(boardlist[k]) && isfreein(boardlist[k], m.on)) open[n++] = boardlist[k];
+    for (int a = 0; a < n; a++) {
+        int g = group[open[a]], total = 0, free = 0;
+        for (int k = 0; k < nmembers[g]; k++) total += m.on.has(members[g][k]);
+        for (int b = 0; b < n; b++) free += group[open[b]] == g;
+        for (int b = a + 1; b < n; b++) {
+            if (group[open[b]] != g) continue;
+            if (free == total) {
+                // The whole group is free: one move, no choice.
+                m.moves[0][0] = open[a];
+                m.moves[0][1] = open[b];
+                m.nmoves = 1;
+                return;
+            }
+            m.moves[m.nmoves][0] = open[a];
+            m.moves[m.nmoves][1] = open[b];
+            m.nmoves++;
+        }
+    }
+}
+
+// One position of the plain search: 1 when the board is cleared (solveorder
+// filled), 0 when the search is over without a verdict, -1 to go on.
+int plainstep() {
+    if (plainleft-- <= 0) return 0;
+    movestep &top = path[pathlength - 1];
+    if (top.next == top.nmoves) {
+        lostpositions[slotof(top.on)] = top.on;
+        if (--pathlength == 0) return 0;  // every order tried: the split search says lost, quickly
+        return -1;
+    }
+    int a = top.moves[top.next][0], b = top.moves[top.next][1];
+    top.next++;
+    movestep &nextstep = path[pathlength];
+    nextstep.on = top.on;
+    nextstep.on.drop(a);
+    nextstep.on.drop(b);
+    if (nextstep.on.empty()) {
+        memcpy(solveorder, prefix, sizeof(int) * static_cast<size_t>(nprefix));
+        solvelength = nprefix;
+        for (int k = 0; k < pathlength; k++) {
+            const movestep &m = path[k];
+            solveorder[solvelength++] = m.moves[m.next - 1][0];
+            solveorder[solvelength++] = m.moves[m.next - 1][1];
+        }
+        return 1;
+    }
+    if (same(lostpositions[slotof(nextstep.on)], nextstep.on)) return -1;
+    findmoves(nextstep);
+    pathlength++;
+    return -1;
+}
+
+}  // namespace
+
+void solvestart() {
+    buildneighbours();
+    board = tilebits{};
+    ntiles = 0;
+    nprefix = 0;
+    for (int &n : nmembers) n = 0;
+    verdict = SOLVE_THINKING;
+    for (int i = 0; i < NUMTILES; i++) {
+        partner[i] = suggest[i] = -1;
+        if (tiles[i].flags & TF_REMOVED) continue;
+        board.add(i);
+        boardlist[ntiles++] = i;
+        int g = groupof(tiles[i].face);
+        group[i] = g;
+        if (g == NOGROUP) {
+            verdict = SOLVE_LOST;  // a face that matches nothing never goes
+            group[i] = 0;
+        }
+    }
+    if (verdict == SOLVE_THINKING) takefreegroups();
+    for (int k = 0; k < ntiles; k++) {
+        int i = boardlist[k];
+        members[group[i]][nmembers[group[i]]++] = i;
+    }
+    for (int g = 0; g < MAXGROUPS; g++) {
+        if (nmembers[g] % 2) verdict = SOLVE_LOST;  // one tile of the group would stay
+        if (nmembers[g] == 2) pair(members[g][0], members[g][1]);
+    }
+    solvelength = 0;
+    depth = 0;
+    for (tilebits &p : lostpositions) p = tilebits{};
+    path[0].on = board;
+    findmoves(path[0]);
+    pathlength = 1;
+    plainleft = PLAINBUDGET;
+    if (verdict == SOLVE_THINKING && ntiles == 0) {
+        memcpy(solveorder, prefix, sizeof(int) * static_cast<size_t>(nprefix));
+        solvelength = nprefix;
+        verdict = SOLVE_WIN;
+    }
+}
+
+void solvesuggest(const int *order, int n) {
+    for (int k = 0; k + 1 < n; k += 2) {
+        int a = order[k], b = order[k + 1];
+        if (a < 0 || a >= NUMTILES || b < 0 || b >= NUMTILES || a == b) continue;
+        if (!board.has(a) || !board.has(b) || group[a] != group[b] || partner[a] >= 0 || partner[b] >= 0) continue;
+        if (suggest[a] >= 0 || suggest[b] >= 0) continue;
+        suggest[a] = b;
+        suggest[b] = a;
+    }
+}
+
+int solvestep(int us) {
+    using clock = std::chrono::steady_clock;
+    auto end = clock::now() + std::chrono::microseconds(us);
+    while (verdict == SOLVE_THINKING && pathlength > 0) {
+        int r = plainstep();
+        if (r == 1) verdict = SOLVE_WIN;
+        if (r == 0) pathlength = 0;
+        if (clock::now() >= end) return verdict;
+    }
+    while (verdict == SOLVE_THINKING) {
+        depths blame{};
+        int r = examine(blame);
+        if (r == 1)
+            verdict = SOLVE_WIN;
+        else if (r == 0 && !backjump(blame))
+            verdict = SOLVE_LOST;
+        if (clock::now() >= end) break;
+    }
+    return verdict;
+}

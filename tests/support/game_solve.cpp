@@ -1,0 +1,119 @@
+// game_solve.cpp -- the plain search, the replay and random moves.
+#include "support/game_solve.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <unordered_set>
+#include <vector>
+
+#include "game/game.h"
+
+namespace {
+
+struct position {
+    uint64_t w[3];
+    bool operator==(const position &o) const { return w[0] == o.w[0] && w[1] == o.w[1] && w[2] == o.w[2]; }
+};
+struct positionhash {
+    size_t operator()(const position &p) const { return p.w[0] * 0x9E3779B97F4A7C15u ^ p.w[1] * 0xC2B2AE3D27D4EB4Fu ^ p.w[2]; }
+};
+
+position now() {
+    position p{};
+    for (int i = 0; i < NUMTILES; i++)
+        if (!(tiles[i].flags & TF_REMOVED)) p.w[i >> 6] |= uint64_t{1} << (i & 63);
+    return p;
+}
+
+struct search {
+    std::unordered_set<position, positionhash> lost;
+    long limit;
+    bool over = false;
+
+    bool win() {
+        position p = now();
+        if (p.w[0] == 0 && p.w[1] == 0 && p.w[2] == 0) return true;
+        if (lost.count(p)) return false;
+        if (static_cast<long>(lost.size()) > limit) {
+            over = true;
+            return false;
+        }
+        setfreebits();
+        std::vector<int> open;
+        for (int i = 0; i < NUMTILES; i++)
+            if (isfree(tiles[i])) open.push_back(i);
+        for (size_t a = 0; a < open.size(); a++)
+            for (size_t b = a + 1; b < open.size(); b++) {
+                int i = open[a], j = open[b];
+                if (!match(tiles[i].face, tiles[j].face)) continue;
+                tiles[i].flags |= TF_REMOVED;
+                tiles[j].flags |= TF_REMOVED;
+                bool w = win();
+                tiles[i].flags &= ~TF_REMOVED;
+                tiles[j].flags &= ~TF_REMOVED;
+                if (w) return true;
+                if (over) return false;
+            }
+        lost.insert(p);
+        return false;
+    }
+};
+
+}  // namespace
+
+int exhaustive(long limit) {
+    search s;
+    s.limit = limit;
+    bool w = s.win();
+    setfreebits();
+    if (s.over) return -1;
+    return w ? SOLVE_WIN : SOLVE_LOST;
+}
+
+std::string replaysolution() {
+    std::ostringstream why;
+    int saved[NUMTILES];
+    for (int i = 0; i < NUMTILES; i++) saved[i] = tiles[i].flags;
+    int onboard = 0;
+    for (const tile &t : tiles) onboard += !(t.flags & TF_REMOVED);
+    if (solvelength != onboard) why << solvelength << " tiles in the order, " << onboard << " on the board; ";
+    for (int k = 0; k + 1 < solvelength && why.str().empty(); k += 2) {
+        int a = solveorder[k], b = solveorder[k + 1];
+        if (a < 0 || a >= NUMTILES || b < 0 || b >= NUMTILES || a == b) {
+            why << "pair " << k / 2 << " names tiles " << a << ", " << b;
+            break;
+        }
+        setfreebits();
+        for (int i : {a, b})
+            if (!isfree(tiles[i])) why << "pair " << k / 2 << ": tile " << i << " not free; ";
+        if (!match(tiles[a].face, tiles[b].face))
+            why << "pair " << k / 2 << ": faces " << tiles[a].face << ", " << tiles[b].face << "; ";
+        tiles[a].flags |= TF_REMOVED;
+        tiles[b].flags |= TF_REMOVED;
+    }
+    for (int i = 0; i < NUMTILES; i++) tiles[i].flags = saved[i];
+    setfreebits();
+    return why.str();
+}
+
+int randommove() {
+    setfreebits();
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 0; i < NUMTILES; i++)
+        for (int j = i + 1; j < NUMTILES; j++)
+            if (isfree(tiles[i]) && isfree(tiles[j]) && match(tiles[i].face, tiles[j].face)) pairs.push_back({i, j});
+    if (pairs.empty()) return 0;
+    auto [i, j] = pairs[static_cast<size_t>(rand()) % pairs.size()];
+    tiles[i].flags |= TF_REMOVED;
+    tiles[j].flags |= TF_REMOVED;
+    return 1;
+}
+
+int solvewhole() {
+    solvestart();
+    int v;
+    while ((v = solvestep(2000)) == SOLVE_THINKING) {
+    }
+    return v;
+}
