@@ -313,6 +313,8 @@ int aidsinput(int code) {
     }
 }
 
+int aidsverdict() { return verdict; }
+
 int aidspass() {
     if (!aidson) return 0;
     int repaint = 0;

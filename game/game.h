@@ -180,6 +180,7 @@ int aidsinput(int code);
 // for one slice, answers what was asked and sets the prompt. 1 when the
 // board must be repainted.
 int aidspass();
+int aidsverdict();  // SOLVE_ verdict on the board as aidspass last saw it
 
 // ---- play (play.cpp) ----
 

@@ -1,0 +1,205 @@
+// aids_test.cpp -- the aids through passes of the main loop: H, S and
+// Backspace with the aids on, the same keys changing nothing with them off,
+// and hints that never lead into a dead end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "support/game_board.h"
+#include "support/game_pcx.h"
+#include "support/game_solve.h"
+#include "support/screen.h"
+
+namespace {
+
+// Start-up once per process with the aids on or off, deal 7.
+void start(int aids) {
+    static bool done;
+    if (done) return;
+    enterscratchdir();
+    std::vector<rgb> palette;
+    for (int k = 0; k < 256; k++) palette.push_back(tilecolour(k));
+    writepcx("tiles0.pcx", 376, 238, tileimage(376, 238), palette);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    aidson = aids;
+    dealnumber = 7;
+    startup();
+    mainpass();
+    done = true;
+}
+
+// Passes until the aids have a verdict and nothing more to do.
+void settle() {
+    while (aidsverdict() == SOLVE_THINKING) mainpass();
+    for (int k = 0; k < 3; k++) mainpass();
+}
+
+void press(int code) {
+    addcode(code);
+    mainpass();
+    settle();
+}
+
+std::vector<int> hinted() {
+    std::vector<int> h;
+    for (int i = 0; i < NUMTILES; i++)
+        if (tiles[i].flags & TF_HINT) h.push_back(i);
+    return h;
+}
+
+void take(int a, int b) {
+    recordpair(a, b);
+    tiles[a].flags |= TF_REMOVED;
+    tiles[b].flags |= TF_REMOVED;
+}
+
+struct snapshot {
+    std::vector<int> flags, faces;
+    int removed, backed, shuffled;
+    std::vector<uint16_t> screen;
+    const char *msg;
+    bool operator==(const snapshot &) const = default;
+};
+
+snapshot now() {
+    snapshot s{{}, {}, removed, backed, shuffled, {}, msg};
+    for (const tile &t : tiles) {
+        s.flags.push_back(t.flags);
+        s.faces.push_back(t.face);
+    }
+    for (int y = 0; y < vysize; y++)
+        for (int x = 0; x < vxsize; x++) s.screen.push_back(pixelat(x, y));
+    return s;
+}
+
+TEST(AidsOff, TheirKeysChangeNothing) {
+    start(0);
+    take(solution[0], solution[1]);
+    mainpass();
+    mainpass();
+    struct {
+        const char *name;
+        int code;
+    } const keys[] = {{"h", KEY_HINT}, {"H", KEY_HINT_SHIFTED}, {"s", KEY_SHUFFLE}, {"S", KEY_SHUFFLE_SHIFTED}, {"Backspace", KEY_REWIND}};
+    for (auto k : keys) {
+        snapshot before = now();
+        addcode(k.code);
+        for (int p = 0; p < 3; p++) EXPECT_EQ(mainpass(), 1) << k.name;
+        EXPECT_TRUE(now() == before) << k.name << " changed the game without the aids";
+    }
+}
+
+TEST(Aids, HintLightensAPairThatKeepsTheDealWinnable) {
+    start(1);
+    press(KEY_HINT);
+    std::vector<int> h = hinted();
+    ASSERT_EQ(h.size(), 2u);
+    setfreebits();
+    EXPECT_TRUE(isfree(tiles[h[0]]) && isfree(tiles[h[1]]) && match(tiles[h[0]].face, tiles[h[1]].face));
+    // A key ends the hint.
+    press(KEY_F2);
+    EXPECT_TRUE(hinted().empty());
+}
+
+TEST(Aids, ShuffleIsAStepOfTheHistory) {
+    start(1);
+    take(solution[0], solution[1]);
+    settle();
+    std::vector<int> before;
+    for (const tile &t : tiles) before.push_back(t.face);
+    press(KEY_SHUFFLE);
+    ASSERT_EQ(shuffled, 1);
+    std::vector<int> after;
+    for (const tile &t : tiles) after.push_back(t.face);
+    EXPECT_NE(after, before);
+    std::vector<int> a, b;
+    for (int i = 0; i < NUMTILES; i++) {
+        if (tiles[i].flags & TF_REMOVED) {
+            EXPECT_EQ(after[i], before[i]) << "the removed tile " << i << " was given a new face";
+        } else {
+            a.push_back(after[i]);
+            b.push_back(before[i]);
+        }
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b) << "the faces on the board are not the same faces";
+    EXPECT_EQ(aidsverdict(), SOLVE_WIN);
+    press(KEY_LEFT);
+    std::vector<int> back;
+    for (const tile &t : tiles) back.push_back(t.face);
+    EXPECT_EQ(back, before) << "Left did not take the shuffle back";
+    EXPECT_EQ(removed, 2) << "Left took a pair back along with the shuffle";
+    press(KEY_RIGHT);
+    std::vector<int> again;
+    for (const tile &t : tiles) again.push_back(t.face);
+    EXPECT_EQ(again, after) << "Right did not shuffle again";
+    press(KEY_LEFT);
+    press(KEY_LEFT);
+    EXPECT_EQ(removed, 0);
+}
+
+// Random removals from deal 7 on, each in the history, until the aids find
+// the board lost; the prompt warns from exactly that removal on.
+TEST(Aids, DeadEndWarnedAndBackspaceGoesBack) {
+    start(1);
+    srand(1);
+    for (;;) {
+        int was[NUMTILES];
+        for (int i = 0; i < NUMTILES; i++) was[i] = tiles[i].flags & TF_REMOVED;
+        ASSERT_TRUE(randommove()) << "the random game ran out of moves while winnable";
+        std::vector<int> gone;
+        for (int i = 0; i < NUMTILES; i++)
+            if ((tiles[i].flags & TF_REMOVED) && !was[i]) gone.push_back(i);
+        recordpair(gone[0], gone[1]);
+        settle();
+        if (aidsverdict() == SOLVE_LOST) break;
+        if (removed == NUMTILES) {
+            press(KEY_ENTER);  // cleared after all: the next deal
+            continue;
+        }
+        ASSERT_STREQ(msg, clickonatile) << "after " << removed / 2 << " pairs";
+    }
+    int lostat = removed;
+    EXPECT_STREQ(msg, aiddeadend);
+    EXPECT_EQ(solvewhole(), SOLVE_LOST);
+    press(KEY_HINT);
+    EXPECT_STREQ(msg, aidhintlost);
+    EXPECT_TRUE(hinted().empty());
+    press(KEY_REWIND);
+    for (int k = 0; k < 10; k++) settle();
+    EXPECT_EQ(removed, lostat - 2) << "Backspace did not stop at the last winnable position";
+    EXPECT_EQ(backed, 1);
+    EXPECT_STREQ(msg, clickonatile);
+    press(KEY_REWIND);
+    EXPECT_STREQ(msg, aidwinnable);
+    press(KEY_RIGHT);
+    EXPECT_EQ(removed, lostat);
+    EXPECT_STREQ(msg, aiddeadend);
+}
+
+// Hints followed move after move from the deal never reach a lost board,
+// and the board so cleared says so.
+TEST(Aids, HintsNeverLeadIntoADeadEnd) {
+    start(1);
+    for (int move = 0; move < NUMTILES / 2; move++) {
+        press(KEY_HINT);
+        std::vector<int> h = hinted();
+        ASSERT_EQ(h.size(), 2u) << "move " << move;
+        take(h[0], h[1]);
+        settle();
+        ASSERT_NE(aidsverdict(), SOLVE_LOST) << "move " << move;
+        if (move % 6 == 5) {
+            ASSERT_EQ(solvewhole(), SOLVE_WIN) << "move " << move;
+        }
+    }
+    EXPECT_EQ(std::string(msg).rfind("Cleared ", 0), 0u) << msg;
+    EXPECT_NE(strstr(msg, ", 0 back"), nullptr) << msg;
+}
+
+}  // namespace
