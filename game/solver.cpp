@@ -254,27 +254,68 @@ int examine(depths &blame) {
         solvelength = nprefix + n;
         return 1;
     }
-    // Split next a group unsplit here whose tiles the tried split left
-    // waiting, the one that started first, or failing that the first to
-    // start; try first the partner the tried split gave.
+    // Look one choice ahead: each partner of each unsplit group's first
+    // unpaired tile, put in force alone. A partner with which even the
+    // looser game sticks is out, for the choices its failure names. A group
+    // left with no partner fails here; one left with one is paired at once;
+    // otherwise split the group with the fewest partners left, the first to
+    // start among equals, trying first the partner the tried split gave.
     bool hit[MAXGROUPS] = {};
     waitinggroups(left, hit);
-    int g = NOGROUP;
-    for (int k = 0; k < ntiles && g == NOGROUP; k++)
-        if (partner[taken[k]] < 0 && hit[group[taken[k]]]) g = group[taken[k]];
-    for (int k = 0; k < ntiles && g == NOGROUP; k++)
-        if (partner[taken[k]] < 0) g = group[taken[k]];
+    bool seen[MAXGROUPS] = {};
+    int best = NOGROUP, bestn = 0, bestcands[NUMTILES / 2] = {};
+    depths bestblame{};
+    for (int k = 0; k < ntiles; k++) {
+        int g = group[taken[k]];
+        if (partner[taken[k]] >= 0 || seen[g]) continue;
+        seen[g] = true;
+        int list[NUMTILES] = {};
+        int u = unpairedin(g, list);
+        choice probe{};
+        probe.g = g;
+        probe.a = list[0];
+        int kept[NUMTILES / 2], nkept = 0;
+        depths reasons{};
+        for (int m = 1; m < u; m++) {
+            probe.cands[0] = list[m];
+            probe.next = 0;
+            apply(probe);
+            int t[NUMTILES];
+            tilebits st;
+            if (playout(t, st) < ntiles)
+                reasons.join(blamefor(st));
+            else
+                kept[nkept++] = list[m];
+            retract(probe);
+        }
+        if (nkept == 0) {
+            blame = reasons;
+            return 0;
+        }
+        // The suggested partner first, if it is still in.
+        for (int m = 1; m < nkept; m++)
+            if (kept[m] == suggested[list[0]]) {
+                kept[m] = kept[0];
+                kept[0] = suggested[list[0]];
+            }
+        bool better = best == NOGROUP || nkept < bestn || (nkept == bestn && hit[g] && !hit[best]);
+        if (better) {
+            best = g;
+            bestn = nkept;
+            memcpy(bestcands, kept, sizeof(int) * static_cast<size_t>(nkept));
+            bestblame = reasons;
+        }
+        if (nkept == 1) break;
+    }
     choice &c = stack[depth++];
-    c.g = g;
+    c.g = best;
     int list[NUMTILES] = {};
-    int u = unpairedin(g, list);
+    unpairedin(best, list);
     c.a = list[0];
-    c.ncands = 0;
-    c.cands[c.ncands++] = suggested[c.a];
-    for (int m = 1; m < u; m++)
-        if (list[m] != suggested[c.a]) c.cands[c.ncands++] = list[m];
+    c.ncands = bestn;
+    memcpy(c.cands, bestcands, sizeof(int) * static_cast<size_t>(bestn));
     c.next = 0;
-    c.blame = depths{};
+    c.blame = bestblame;
     apply(c);
     return -1;
 }

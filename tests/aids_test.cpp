@@ -17,20 +17,26 @@
 
 namespace {
 
-// Start-up once per process with the aids on or off, deal 7.
+// Start-up once per process; then every call deals deal 7 afresh with
+// the aids on or off.
 void start(int aids) {
     static bool done;
-    if (done) return;
-    enterscratchdir();
-    std::vector<rgb> palette;
-    for (int k = 0; k < 256; k++) palette.push_back(tilecolour(k));
-    writepcx("tiles0.pcx", 376, 238, tileimage(376, 238), palette);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (!done) {
+        enterscratchdir();
+        std::vector<rgb> palette;
+        for (int k = 0; k < 256; k++) palette.push_back(tilecolour(k));
+        writepcx("tiles0.pcx", 376, 238, tileimage(376, 238), palette);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        startup();
+        done = true;
+    }
     aidson = aids;
     dealnumber = 7;
-    startup();
+    aidsbeforedeal();
+    scanlayout(layout);
+    aidsdealt();
+    msg = clickonatile;
     mainpass();
-    done = true;
 }
 
 // Passes until the aids have a verdict and nothing more to do.
