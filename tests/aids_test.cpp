@@ -39,8 +39,10 @@ void start(int aids) {
     mainpass();
 }
 
-// Passes until the aids have a verdict and nothing more to do.
+// Passes until the aids have a verdict and nothing more to do. The first
+// pass is where they see what changed since the last.
 void settle() {
+    mainpass();
     while (aidsverdict() == SOLVE_THINKING) mainpass();
     for (int k = 0; k < 3; k++) mainpass();
 }
