@@ -34,7 +34,7 @@ void startup() {
         char name[32];
         tilesetname(0, name, sizeof name);
         const char *dir = getcwd(here, sizeof here) ? here : "a working directory that cannot be named";
-        if (r == 1)
+        if (r == PCX_NOFILE)
             fprintf(stderr, "pagoda: no %s in %s; run the game from the folder that holds data/, "
                             "or use the installed pagoda command\n", name, dir);
         else

@@ -4,8 +4,6 @@
 
 #include "game/game.h"
 
-constexpr int TOOSMALL = 9;  // reported like the loader's refused geometry
-
 int tilesetnumber;
 int bgsetnumber;
 gs tilesgs;
@@ -18,9 +16,9 @@ static int readtileset(int n, gs *set) {
     char name[32];
     tilesetname(n, name, sizeof name);
     int r = readpcx(name, set);
-    if (r == 0 && (set->xsize < TILESETW || set->ysize < TILESETH)) {
+    if (r == PCX_OK && (set->xsize < TILESETW || set->ysize < TILESETH)) {
         freegs(set);
-        r = TOOSMALL;
+        r = PCX_GEOMETRY;  // reported like the loader's refused geometry
     }
     return r;
 }

@@ -148,13 +148,23 @@ void applyshadowplane(const uint8_t *plane);
 
 // ---- PCX pictures (pcx.cpp) ----
 
-// Fills set from the PCX file at name. 0 on success; otherwise the failure
-// code, the set left empty and the file closed:
-//   1 cannot open, 2 not a PCX file, 3 not version 5, 4 not run-length coded,
-//   5 neither 8 nor 1 bits per pixel, 6 8 bits with more than one plane,
-//   8 no memory for the picture, 9 a picture geometry the loader refuses,
-//   10 not a regular file (a directory, a device, a FIFO or a socket).
-// Opening never waits: a FIFO without a writer is refused like any other.
+// What readpcx answers. No failure has the code 7.
+enum {
+    PCX_OK = 0,
+    PCX_NOFILE = 1,     // the file cannot be opened
+    PCX_NOTPCX = 2,     // its first byte is not 10 (an empty file too)
+    PCX_VERSION = 3,    // not version 5
+    PCX_ENCODING = 4,   // not run-length coded
+    PCX_BITS = 5,       // neither 8 nor 1 bits per pixel
+    PCX_PLANES = 6,     // 8 bits per pixel in more than one plane
+    PCX_NOMEM = 8,      // no memory for the picture
+    PCX_GEOMETRY = 9,   // a picture geometry the loader refuses
+    PCX_NOTAFILE = 10,  // not a regular file: a directory, a device, a FIFO or a socket
+};
+
+// Fills set from the PCX file at name. PCX_OK on success; otherwise the
+// failure code, the set left empty and the file closed. Opening never
+// waits: a FIFO without a writer is refused like any other.
 // The caller frees what set held before (freegs).
 int readpcx(const char *name, gs *set);
 // The same with the colours mapped by map instead of maprgb: for a picture

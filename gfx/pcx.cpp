@@ -7,9 +7,8 @@
 // the geometry is checked in the header before anything is allocated, runs
 // are clamped before they are written, and a file that ends early simply
 // reads as 255s. Nor is what the name stands for: only a regular file is
-// read, and opening one never waits.
-#include <fcntl.h>
-#include <sys/stat.h>
+// read, and opening one never waits (openpicture, in the platform's system
+// file).
 #include <unistd.h>
 
 #include <cstddef>
@@ -17,11 +16,12 @@
 #include <cstring>
 
 #include "gfx/gfx.h"
+#include "gfx/platform.h"
 
 constexpr int PCXBUFF = 1024;
 
 // The byte reader's state, reached only through pcxciinit, pcxci and
-// pcxciseek: the file being read, its read buffer (allocated on the first
+// pcxciseekend: the file being read, its read buffer (allocated on the first
 // load and kept), the bytes of the buffer not yet handed out and the next.
 static uint8_t *pcxibuff;
 static int pcxihand = -1;
@@ -78,13 +78,10 @@ void freegs(gs *set) {
     set->image = nullptr;
 }
 
-namespace {
-
-constexpr int NOTAFILE = 10;  // the name is a directory, a device, a FIFO or a socket
-
 // Holds the open picture file and closes it on every way out of readpcx.
 struct pcxfile {
-    explicit pcxfile(const char *name) { pcxihand = open(name, O_RDONLY | O_NONBLOCK); }
+    int code;
+    explicit pcxfile(const char *name) : code(openpicture(name, &pcxihand)) {}
     ~pcxfile() {
         if (pcxihand >= 0) close(pcxihand);
         pcxihand = -1;
@@ -92,17 +89,6 @@ struct pcxfile {
     pcxfile(const pcxfile &) = delete;
     pcxfile &operator=(const pcxfile &) = delete;
 };
-
-// A FIFO named like a picture would hold the game forever in open, waiting
-// for a writer, and a device can be read without end, so the file is opened
-// without waiting and anything but a regular file is refused before a byte
-// of it is read. A regular file then reads as usual, waiting for its data.
-bool regularfile() {
-    struct stat st;
-    if (fstat(pcxihand, &st) < 0 || !S_ISREG(st.st_mode)) return false;
-    int flags = fcntl(pcxihand, F_GETFL);
-    return flags >= 0 && fcntl(pcxihand, F_SETFL, flags & ~O_NONBLOCK) >= 0;
-}
 
 // Holds one load's scan-line buffer.
 struct linebuffer {
@@ -115,12 +101,12 @@ struct linebuffer {
 // else in the file, and the fields so made are judged like any others. Most
 // such headers then ask for a refused geometry; the rest load as a picture
 // of 255s, every byte of it written.
-uint8_t headerbyte() {
+static uint8_t headerbyte() {
     int c = pcxci();
     return static_cast<uint8_t>(c < 0 ? 255 : c);
 }
 
-int headerword() {
+static int headerword() {
     int lo = headerbyte();
     return lo | headerbyte() << 8;
 }
@@ -128,7 +114,7 @@ int headerword() {
 // Decodes one scan line of len bytes into line. Once the file has ended
 // (ended set), every remaining position is 255: an ended file stays ended
 // during a load, so there is no point asking the reader again for each byte.
-void decodeline(uint8_t *line, size_t len, bool &ended) {
+static void decodeline(uint8_t *line, size_t len, bool &ended) {
     size_t pos = 0;
     while (pos < len && !ended) {
         int c = pcxci();
@@ -159,9 +145,9 @@ void decodeline(uint8_t *line, size_t len, bool &ended) {
 // order (the most significant bit leftmost), so that a 1-bit line is merged
 // into the picture eight pixels at a time. Each byte holds 0 or 1, so shifting
 // the word by a plane number below 8 never carries into the next pixel.
-uint64_t spread[256];
+static uint64_t spread[256];
 
-void makespread() {
+static void makespread() {
     if (spread[255]) return;
     for (int v = 0; v < 256; v++) {
         uint8_t bytes[8];
@@ -169,8 +155,6 @@ void makespread() {
         memcpy(&spread[v], bytes, 8);
     }
 }
-
-}  // namespace
 
 int readpcx(const char *name, gs *set) { return readpcxwith(name, set, maprgb); }
 
@@ -182,14 +166,13 @@ int readpcxwith(const char *name, gs *set, uint32_t (*map)(int r, int g, int b))
     set->ysize = 0;
 
     pcxfile file(name);
-    if (pcxihand < 0) return 1;
-    if (!regularfile()) return NOTAFILE;
+    if (file.code != PCX_OK) return file.code;
 
-    if (pcxci() != 10) return 2;
-    if (pcxci() != 5) return 3;
-    if (pcxci() != 1) return 4;
+    if (pcxci() != 10) return PCX_NOTPCX;
+    if (pcxci() != 5) return PCX_VERSION;
+    if (pcxci() != 1) return PCX_ENCODING;
     int bits = pcxci();
-    if (bits != 8 && bits != 1) return 5;
+    if (bits != 8 && bits != 1) return PCX_BITS;
     int xmin = headerword();
     int ymin = headerword();
     int xmax = headerword();
@@ -200,7 +183,7 @@ int readpcxwith(const char *name, gs *set, uint32_t (*map)(int r, int g, int b))
     for (uint8_t &c : colours) c = headerbyte();
     headerbyte();  // reserved, 0
     int planes = headerbyte();
-    if (bits == 8 && planes != 1) return 6;
+    if (bits == 8 && planes != 1) return PCX_PLANES;
     int bytesperline = headerword();
     // The rest of the 128 bytes, not used: how to read the palette (a word),
     // the screen size it was made on (two words) and 54 bytes of filler.
@@ -210,12 +193,12 @@ int readpcxwith(const char *name, gs *set, uint32_t (*map)(int r, int g, int b))
     // per line are fine: several writers pad only to a byte, not to a word.
     int64_t width = int64_t{xmax} - xmin + 1;
     int64_t height = int64_t{ymax} - ymin + 1;
-    if (width < 1 || height < 1) return 9;
+    if (width < 1 || height < 1) return PCX_GEOMETRY;
     int64_t linewidth = bits == 8 ? int64_t{bytesperline} : 8 * int64_t{bytesperline};
-    if (width > linewidth) return 9;
+    if (width > linewidth) return PCX_GEOMETRY;
     uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     uint64_t len = static_cast<uint64_t>(planes) * static_cast<uint64_t>(bytesperline);
-    if (pixels > MAXPIXELS || len > MAXLINE || len * static_cast<uint64_t>(height) > MAXDECODE) return 9;
+    if (pixels > MAXPIXELS || len > MAXLINE || len * static_cast<uint64_t>(height) > MAXDECODE) return PCX_GEOMETRY;
 
     // A 1-bit file may have no planes at all: its lines are empty and every
     // pixel keeps index 0. The buffer then still gets one byte, so that a
@@ -228,7 +211,7 @@ int readpcxwith(const char *name, gs *set, uint32_t (*map)(int r, int g, int b))
     auto *image = static_cast<uint8_t *>(calloc(static_cast<size_t>(pixels), 1));
     if (!line.bytes || !image) {
         free(image);
-        return 8;
+        return PCX_NOMEM;
     }
     set->image = image;
     set->xsize = static_cast<int>(width);
@@ -279,5 +262,5 @@ int readpcxwith(const char *name, gs *set, uint32_t (*map)(int r, int g, int b))
         for (int k = 0; k < 16; k++)
             set->palette[k] = map(colours[3 * k], colours[3 * k + 1], colours[3 * k + 2]);
     }
-    return 0;
+    return PCX_OK;
 }

@@ -27,6 +27,12 @@ void releasemodifiers();
 // inputkeys' default: 1 while the platform's SDL counts the key sym as held.
 int sdlkeyheld(int sym);
 
+// Opens the picture file name for reading its bytes as they are, into *fd:
+// PCX_OK, or PCX_NOFILE when it cannot be opened, or PCX_NOTAFILE, the
+// file then closed again, when it is not a regular file. Never waits for a
+// writer or a device. *fd is -1 whenever no file is left open.
+int openpicture(const char *name, int *fd);
+
 // Set to 1 when the player or the system asks the game to end (a signal, a
 // console's Ctrl+C); scaninput turns it into exitflag on the game's own
 // thread. Written only by the system file's handlers and read by input.cpp.

@@ -1,6 +1,8 @@
-// sys_posix.cpp -- the game on a POSIX desktop: the signals that ask it to
-// end (SIGTERM, SIGINT, SIGHUP) and the timer that ends it should SDL not
-// let it get that far.
+// sys_posix.cpp -- the game on a POSIX desktop: opening a picture file
+// without waiting, the signals that ask the game to end (SIGTERM, SIGINT,
+// SIGHUP) and the timer that ends it should SDL not let it get that far.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -9,6 +11,23 @@
 #include "gfx/platform.h"
 
 volatile sig_atomic_t endasked;
+
+// A FIFO named like a picture would hold the game forever in open, waiting
+// for a writer, and a device can be read without end, so the file is opened
+// without waiting and anything but a regular file is refused before a byte
+// of it is read. A regular file then reads as usual, waiting for its data.
+int openpicture(const char *name, int *fd) {
+    *fd = open(name, O_RDONLY | O_NONBLOCK);
+    if (*fd < 0) return PCX_NOFILE;
+    struct stat st;
+    int flags;
+    if (fstat(*fd, &st) == 0 && S_ISREG(st.st_mode) && (flags = fcntl(*fd, F_GETFL)) >= 0 &&
+        fcntl(*fd, F_SETFL, flags & ~O_NONBLOCK) >= 0)
+        return PCX_OK;
+    close(*fd);
+    *fd = -1;
+    return PCX_NOTAFILE;
+}
 
 // Asked to end, the game ends at the top of its next pass. Should SDL hold
 // the game's thread for longer (sdl12-compat takes in an input storm inside
