@@ -27,19 +27,26 @@ void startup() {
     tilesgs.image = nullptr;
     int r = newtileset();
     if (r != 0) {
-        printf("Failed to load a tile set, code %d\n", r);
+        char failed[48];
+        snprintf(failed, sizeof failed, "Failed to load a tile set, code %d\n", r);
+        fputs(failed, stdout);
         // Most often the game was started away from its pictures: say where
         // it looked and what would help.
         char here[4096];
         char name[32];
         tilesetname(0, name, sizeof name);
         const char *dir = getcwd(here, sizeof here) ? here : "a working directory that cannot be named";
+        char hint[4400];
         if (r == PCX_NOFILE)
-            fprintf(stderr, "pagoda: no %s in %s; run the game from the folder that holds data/, "
-                            "or use the installed pagoda command\n", name, dir);
+            snprintf(hint, sizeof hint, "pagoda: no %s in %s; run the game from the folder that holds data/, "
+                                        "or %s\n", name, dir, howtostart);
         else
-            fprintf(stderr, "pagoda: %s in %s is not a tile set the game can read; "
-                            "put the shipped picture back in its place\n", name, dir);
+            snprintf(hint, sizeof hint, "pagoda: %s in %s is not a tile set the game can read; "
+                                        "put the shipped picture back in its place\n", name, dir);
+        fputs(hint, stderr);
+        char text[sizeof failed + sizeof hint];
+        snprintf(text, sizeof text, "%s%s", failed, hint);
+        showfatal(text);
         exit(2);
     }
     makeshadowplane();

@@ -5,6 +5,9 @@
 #include "gfx/gfx.h"
 
 void nomem(int place) {
-    printf("No memory: %d\n", place);
+    char text[32];
+    snprintf(text, sizeof text, "No memory: %d\n", place);
+    fputs(text, stdout);
+    showfatal(text);
     exit(1);
 }

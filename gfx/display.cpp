@@ -163,6 +163,18 @@ static void buildwide() {
     SDL_FreeSurface(shown);
 }
 
+// SDL refused to start or to give the window a mode: said with SDL's reason,
+// then the game ends with status, shutting SDL down first when quit is set
+// (before the game has registered closedisplay).
+[[noreturn]] static void displayfailed(const char *what, int status, bool quit) {
+    char text[512];
+    snprintf(text, sizeof text, "%s%s\n", what, SDL_GetError());
+    fputs(text, stderr);
+    if (quit) SDL_Quit();
+    showfatal(text);
+    exit(status);
+}
+
 void opendisplay(int width, int height) {
     codetake = 0;
     codeput = 0;
@@ -176,10 +188,7 @@ void opendisplay(int width, int height) {
     // Without SDL's parachute: it catches SIGSEGV, SIGBUS, SIGFPE and SIGQUIT
     // to shut SDL down inside the handler, where it can deadlock. A crash then
     // ends the game at once with the signal's usual status.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) {
-        fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
-        exit(1);
-    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) displayfailed("Couldn't initialize SDL: ", 1, false);
     windowplan plan = planwindow();
     deskw = plan.deskw;
     deskh = plan.deskh;
@@ -188,11 +197,7 @@ void opendisplay(int width, int height) {
     modedepth = plan.depth ? plan.depth : 16;
     int openw = plan.openw ? plan.openw : vxsize * windowscale, openh = plan.openh ? plan.openh : vysize * windowscale;
     thescreen = setmode(openw, openh, resizable ? SDL_RESIZABLE : 0);
-    if (!thescreen) {
-        fprintf(stderr, "Couldn't set display mode: %s\n", SDL_GetError());
-        SDL_Quit();
-        exit(5);
-    }
+    if (!thescreen) displayfailed("Couldn't set display mode: ", 5, true);
     SDL_WM_SetCaption("Pagoda", "Pagoda");
     catchendsignals();
     if (ownscreen) {
@@ -434,10 +439,7 @@ static void changemode(int w, int h, Uint32 flags) {
     Uint32 oldflags = thescreen->flags & (SDL_FULLSCREEN | SDL_RESIZABLE);
     SDL_Surface *screen = setmode(w, h, flags);
     if (!screen) screen = setmode(oldw, oldh, oldflags);
-    if (!screen) {
-        fprintf(stderr, "Couldn't set display mode: %s\n", SDL_GetError());
-        exit(5);
-    }
+    if (!screen) displayfailed("Couldn't set display mode: ", 5, false);
     thescreen = screen;
     releasemodifiers();
     placepicture();

@@ -13,6 +13,15 @@ struct SDL_Surface;
 // screen, 25 a back buffer.
 [[noreturn]] void nomem(int place);
 
+// A message that ends the game, already printed by the caller, shown once
+// more where a player sees it when nothing shows standard output and error:
+// a message box titled "Pagoda" on Windows, nothing more elsewhere. Defined
+// by the platform's system file (sys_*.cpp).
+void showfatal(const char *text);
+// How a player starts the installed game from anywhere, for the message of
+// a game started away from its pictures ("use the installed pagoda command").
+extern const char *const howtostart;
+
 // ---- display (display.cpp) ----
 
 // Written by opendisplay alone, with two exceptions: locked, which scrlock

@@ -12,6 +12,8 @@
 
 volatile sig_atomic_t endasked;
 
+const char *const howtostart = "use the installed pagoda command";
+
 // A FIFO named like a picture would hold the game forever in open, waiting
 // for a writer, and a device can be read without end, so the file is opened
 // without waiting and anything but a regular file is refused before a byte
@@ -50,6 +52,9 @@ static void askend(int) {
         timer_settime(endtimer, 0, &half, nullptr);
     }
 }
+
+// The terminal, or the desktop session's log, has what was printed.
+void showfatal(const char *) {}
 
 void catchendsignals() {
     struct sigaction late = {};

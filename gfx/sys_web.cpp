@@ -10,6 +10,8 @@
 
 volatile sig_atomic_t endasked;
 
+const char *const howtostart = "use the installed pagoda command";
+
 // Every file of the package is a regular file in memory, which never makes
 // a reader wait; anything else is refused all the same.
 int openpicture(const char *name, int *fd) {
@@ -21,5 +23,8 @@ int openpicture(const char *name, int *fd) {
     *fd = -1;
     return PCX_NOTAFILE;
 }
+
+// The browser's console has what was printed.
+void showfatal(const char *) {}
 
 void catchendsignals() {}
