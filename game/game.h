@@ -244,9 +244,19 @@ struct gamestate {
     int selected;            // the selected tile, -1 for none
     int tileset;             // tilesetnumber
     int background;          // bgsetnumber, -1 for the board's own colour
+    // The shuffles of the history, as shuffled and shufflesbacked count
+    // them: each made after the first shuffleat[k] entries were removed,
+    // dealing the faces shufflefaces[k]. faces above are those of the deal,
+    // before the first of them.
+    int shuffled;
+    int shufflesbacked;
+    int shuffleat[MAXSHUFFLES];
+    uint8_t shufflefaces[MAXSHUFFLES][NUMTILES];
 };
 constexpr int STATEVERSION = 1;  // the record's form; a record of another is refused
-constexpr int STATESIZE = 2048;  // bytes enough for any record and its NUL
+// Bytes enough for any record and its NUL: the lines of a game without
+// shuffles, and one line of at most 4 + 4 + 3 * NUMTILES bytes a shuffle.
+constexpr int STATESIZE = 2048 + MAXSHUFFLES * 448;
 constexpr int MAXPICTURE = 999;  // the highest picture number a record may name
 
 // Why parsestate refused a record, or ST_OK.

@@ -13,9 +13,17 @@
 constexpr const char *MAGIC = "pagoda-game";
 
 void currentstate(gamestate *s) {
+    *s = gamestate{};
+    int steps = shuffled + shufflesbacked;
     for (int i = 0; i < NUMTILES; i++) {
-        s->faces[i] = tiles[i].face;
+        s->faces[i] = steps > 0 ? shuffles[0].before[i] : tiles[i].face;
         s->solution[i] = solution[i];
+    }
+    s->shuffled = shuffled;
+    s->shufflesbacked = shufflesbacked;
+    for (int k = 0; k < steps; k++) {
+        s->shuffleat[k] = shuffles[k].at;
+        memcpy(s->shufflefaces[k], shuffles[k].after, NUMTILES);
     }
     s->removed = removed;
     s->backed = backed;
@@ -47,6 +55,18 @@ int formatstate(const gamestate &s, char *out, int size) {
     line("selected", &s.selected, 1);
     line("tiles", &s.tileset, 1);
     line("background", &s.background, 1);
+    // Only a game with shuffles has these lines, so a record of one
+    // without is as it always was.
+    if (s.shuffled + s.shufflesbacked > 0) {
+        int counts[2] = {s.shuffled, s.shufflesbacked};
+        line("shuffles", counts, 2);
+        for (int k = 0; k < s.shuffled + s.shufflesbacked; k++) {
+            int values[1 + NUMTILES];
+            values[0] = s.shuffleat[k];
+            for (int i = 0; i < NUMTILES; i++) values[1 + i] = s.shufflefaces[k][i];
+            line("shuffle", values, 1 + NUMTILES);
+        }
+    }
     return n;
 }
 
@@ -91,30 +111,68 @@ bool dealtfaces(const int *faces) {
     return true;
 }
 
-// The pairs of the history, played from the full board: each pair two
-// different tiles, both free when it was taken, whose faces match. Played on
-// the board's own records, which are given back as they were.
+// A shuffle may deal the faces of the tiles on the board among themselves
+// and nothing else: the tiles taken keep theirs.
+bool shufflable(const int *faces, const uint8_t *after, const tile *board) {
+    int count[NUMFACES] = {};
+    for (int i = 0; i < NUMTILES; i++) {
+        if (after[i] >= NUMFACES) return false;
+        if (board[i].flags & TF_REMOVED) {
+            if (after[i] != faces[i]) return false;
+            continue;
+        }
+        count[faces[i]]++;
+        count[after[i]]--;
+    }
+    for (int c : count)
+        if (c != 0) return false;
+    return true;
+}
+
+// The steps of the history, played from the full board: each pair two
+// different tiles, both free when it was taken, whose faces match under the
+// shuffles made before it; each shuffle at its place. Played on the board's own
+// records, which are given back as they were.
 bool playable(const gamestate &s, int entries) {
     tile kept[NUMTILES];
     memcpy(kept, tiles, sizeof tiles);
     for (tile &t : tiles) t.flags = 0;
+    int faces[NUMTILES];
+    memcpy(faces, s.faces, sizeof faces);
+    int steps = s.shuffled + s.shufflesbacked, next = 0;
     bool ok = true;
-    for (int k = 0; ok && k < entries; k += 2) {
+    for (int k = 0; ok && k <= entries; k += 2) {
+        for (; ok && next < steps && s.shuffleat[next] == k; next++) {
+            ok = shufflable(faces, s.shufflefaces[next], tiles);
+            for (int i = 0; i < NUMTILES; i++) faces[i] = s.shufflefaces[next][i];
+        }
+        if (k == entries) break;
         setfreebits();
         int a = s.solution[k], b = s.solution[k + 1];
-        ok = a != b && isfree(tiles[a]) && isfree(tiles[b]) && match(s.faces[a], s.faces[b]);
+        ok = ok && a != b && isfree(tiles[a]) && isfree(tiles[b]) && match(faces[a], faces[b]);
         tiles[a].flags |= TF_REMOVED;
         tiles[b].flags |= TF_REMOVED;
     }
     memcpy(tiles, kept, sizeof tiles);
-    return ok;
+    return ok && next == steps;
+}
+
+// The shuffles in force stand among the pairs removed, those taken back
+// among the pairs taken back, in the order they were made.
+bool shufflesinplace(const gamestate &s) {
+    for (int k = 0; k < s.shuffled + s.shufflesbacked; k++) {
+        int at = s.shuffleat[k];
+        if (at % 2 != 0 || (k > 0 && at < s.shuffleat[k - 1])) return false;
+        if (k < s.shuffled ? at > s.removed : at < s.removed) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 int parsestate(const char *text, int length, gamestate *out) {
     reader r{text, text + (length > 0 ? length : 0)};
-    gamestate s;
+    gamestate s{};
     r.literal(MAGIC);
     int version = r.number(0, 9999);
     r.literal("\n");
@@ -135,13 +193,29 @@ int parsestate(const char *text, int length, gamestate *out) {
     r.literal("\nbackground");
     s.background = r.number(-1, MAXPICTURE);
     r.literal("\n");
+    s.shuffled = s.shufflesbacked = 0;
+    if (!r.bad && r.at != r.end) {
+        r.literal("shuffles");
+        s.shuffled = r.number(0, MAXSHUFFLES);
+        s.shufflesbacked = r.number(0, MAXSHUFFLES - s.shuffled);
+        r.literal("\n");
+        // Written only when there is a shuffle.
+        if (s.shuffled + s.shufflesbacked == 0) r.bad = true;
+        for (int k = 0; k < s.shuffled + s.shufflesbacked && !r.bad; k++) {
+            r.literal("shuffle");
+            s.shuffleat[k] = r.number(0, NUMTILES);
+            for (uint8_t &f : s.shufflefaces[k]) f = static_cast<uint8_t>(r.number(0, NUMFACES - 1));
+            r.literal("\n");
+        }
+    }
     if (r.bad || r.at != r.end) return ST_FORM;
 
     if (!dealtfaces(s.faces)) return ST_FACES;
     // The history: the pairs removed, then the pairs taken back, which a
     // redo removes again in that order.
     int entries = s.removed + 2 * s.backed;
-    if (s.removed % 2 != 0 || entries > NUMTILES || !playable(s, entries)) return ST_HISTORY;
+    if (s.removed % 2 != 0 || entries > NUMTILES || !shufflesinplace(s) || !playable(s, entries))
+        return ST_HISTORY;
     // The selected tile is on the board; an undo may have covered it since.
     for (int k = 0; k < s.removed; k++)
         if (s.solution[k] == s.selected) return ST_SELECTED;
@@ -157,6 +231,17 @@ void applystate(const gamestate &s) {
     }
     removed = s.removed;
     backed = s.backed;
+    shuffled = s.shuffled;
+    shufflesbacked = s.shufflesbacked;
+    for (int k = 0; k < shuffled + shufflesbacked; k++) {
+        shuffles[k].at = s.shuffleat[k];
+        for (int i = 0; i < NUMTILES; i++) {
+            shuffles[k].before[i] = static_cast<uint8_t>(k == 0 ? s.faces[i] : s.shufflefaces[k - 1][i]);
+            shuffles[k].after[i] = s.shufflefaces[k][i];
+        }
+        if (k < shuffled)
+            for (int i = 0; i < NUMTILES; i++) tiles[i].face = s.shufflefaces[k][i];
+    }
     for (int k = 0; k < removed; k++) tiles[solution[k]].flags |= TF_REMOVED;
     if (s.selected >= 0) tiles[s.selected].flags |= TF_SELECTED;
     // The prompt follows the selection, as play keeps it.

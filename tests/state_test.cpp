@@ -125,6 +125,76 @@ TEST_F(State, ARecordThatDoesNotFitIsNotWritten) {
     EXPECT_EQ(formatstate(s, text, n + 1), n);
 }
 
+// The game of playsome with two shuffles after the pairs removed, each
+// swapping the faces of two tiles on the board, the second taken back.
+void shufflesome() {
+    int faces[NUMTILES];
+    for (int round = 0; round < 2; round++) {
+        for (int i = 0; i < NUMTILES; i++) faces[i] = tiles[i].face;
+        int a = -1, b = -1;
+        for (int i = 0; i < NUMTILES && b < 0; i++) {
+            if (tiles[i].flags & TF_REMOVED) continue;
+            if (a < 0) a = i + round;
+            else if (i > a && faces[i] != faces[a]) b = i;
+        }
+        std::swap(faces[a], faces[b]);
+        ASSERT_EQ(recordshuffle(faces), 1);
+    }
+    ASSERT_EQ(undo(), 1);
+}
+
+TEST_F(State, ShufflesGoWithTheHistory) {
+    shufflesome();
+    std::string text = record();
+    EXPECT_NE(text.find("\nshuffles 1 1\n"), std::string::npos) << text;
+    gamestate s;
+    ASSERT_EQ(parsestate(text.data(), static_cast<int>(text.size()), &s), ST_OK) << text;
+    int shown[NUMTILES];
+    for (int i = 0; i < NUMTILES; i++) shown[i] = tiles[i].face;
+    srand(99);
+    scanlayout(layout);
+    applystate(s);
+    EXPECT_EQ(record(), text);
+    for (int i = 0; i < NUMTILES; i++) EXPECT_EQ(tiles[i].face, shown[i]) << "tile " << i;
+    // Right makes the shuffle taken back again, Left takes both back.
+    ASSERT_EQ(redo(), 1);
+    EXPECT_EQ(shuffled, 2);
+    ASSERT_EQ(undo(), 1);
+    ASSERT_EQ(undo(), 1);
+    for (int i = 0; i < NUMTILES; i++) EXPECT_EQ(tiles[i].face, s.faces[i]) << "tile " << i;
+    EXPECT_EQ(removed, 4);
+
+    // Records of shuffles that no game could have made are refused.
+    std::string first = text.substr(text.find("\nshuffle ") + 1);
+    first = first.substr(0, first.find('\n'));
+    std::vector<int> line = values("\n" + first + "\n", "shuffle");
+    auto edited = [&](int at, int tile, int face) {
+        std::vector<int> v = line;
+        v[0] = at;
+        if (tile >= 0) v[static_cast<size_t>(1 + tile)] = face;
+        std::string out = text;
+        out.replace(out.find(first), first.size(), "shuffle " + joined(v));
+        return out;
+    };
+    int gone = values(text, "solution")[0], kept = values(text, "solution")[5];
+    struct {
+        const char *name;
+        std::string text;
+        int want;
+    } const cases[] = {
+        {"as written", edited(line[0], -1, 0), ST_OK},
+        {"no shuffles counted", withline(text, "shuffles", "0 0"), ST_FORM},
+        {"a face given to a tile taken", edited(line[0], gone, (line[1 + gone] + 1) % 34), ST_HISTORY},
+        {"a face the board did not have", edited(line[0], kept, 34), ST_HISTORY},
+        {"in force after the pairs removed", edited(6, -1, 0), ST_HISTORY},
+        {"between the tiles of a pair", edited(3, -1, 0), ST_HISTORY},
+    };
+    for (const auto &c : cases) {
+        gamestate out;
+        EXPECT_EQ(parsestate(c.text.data(), static_cast<int>(c.text.size()), &out), c.want) << c.name;
+    }
+}
+
 struct damage {
     const char *name;
     std::function<std::string(const std::string &)> edit;
