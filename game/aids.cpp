@@ -315,8 +315,34 @@ int aidsinput(int code) {
 
 int aidsverdict() { return verdict; }
 
+static int switched;  // the aids were switched off and the next pass repaints
+
+void aidsturn(int on) {
+    if (on == aidson) return;
+    aidson = on;
+    endhint();
+    asked = ASKNOTHING;
+    note = nullptr;
+    if (!on) {
+        if (isaidtext(msg)) msg = clickonatile;
+        switched = 1;
+        return;
+    }
+    // Switched on mid-game: the time and the pairs taken back count from
+    // here, and the board is decided as it stands.
+    takenback = 0;
+    dealtat = gticks();
+    known = boardstate{};
+    verdict = SOLVE_THINKING;
+    orderlength = 0;
+}
+
 int aidspass() {
-    if (!aidson) return 0;
+    if (!aidson) {
+        int r = switched;
+        switched = 0;
+        return r;
+    }
     int repaint = 0;
     boardstate now;
     readboard(now);
@@ -330,14 +356,14 @@ int aidspass() {
         newboard(now);
         if (verdict == SOLVE_THINKING && recall(now) == SOLVE_LOST) setverdict(SOLVE_LOST, nullptr, 0);
         setstanding();
-        repaint = 1;
     }
+    // A verdict shows only through the prompt, below: the board is painted
+    // again only when something on it changes.
     if (verdict == SOLVE_THINKING) {
         int v = solvestep(SLICE);
         if (v != SOLVE_THINKING) {
             setverdict(v, solveorder, solvelength);
             setstanding();
-            repaint = 1;
         }
     }
     if (hintuntil && gticks() >= hintuntil) {
@@ -346,7 +372,6 @@ int aidspass() {
     }
     if (asked != ASKNOTHING) {
         if (verdict == SOLVE_THINKING) {
-            if (note != aidthinking) repaint = 1;
             note = aidthinking;
         } else {
             if (note == aidthinking) note = nullptr;
@@ -357,6 +382,7 @@ int aidspass() {
                 } else if (orderlength >= 2) {
                     tiles[order[0]].flags |= TF_HINT;
                     tiles[order[1]].flags |= TF_HINT;
+                    repaint = 1;
                     hintuntil = gticks() + 1500;
                     if (!hintuntil) hintuntil = 1;
                 }
@@ -365,10 +391,10 @@ int aidspass() {
                 if (rewound == 0) note = aidwinnable;
             } else if (undo()) {
                 rewound++;
+                repaint = 1;
             } else {
                 asked = ASKNOTHING;
             }
-            repaint = 1;
         }
     }
     if (isaidtext(msg)) {

@@ -181,6 +181,9 @@ int aidsinput(int code);
 // board must be repainted.
 int aidspass();
 int aidsverdict();  // SOLVE_ verdict on the board as aidspass last saw it
+// The page's switch: the aids on or off from the next pass, on the game as
+// it stands.
+void aidsturn(int on);
 
 // ---- play (play.cpp) ----
 

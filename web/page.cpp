@@ -10,15 +10,20 @@
 // The inputs the page names, in its order: its five buttons stand for keys
 // that laptops and fullscreen browsers often keep for themselves (F1, F2,
 // Escape), so they go in as the keys' own codes; then Escape, and the mouse
-// record of a press, which its tests give too.
-static const int inputcodes[] = {KEY_LEFT, KEY_RIGHT, KEY_ENTER, KEY_F1, KEY_F2, KEY_ESCAPE, MOUSE_PRESSED};
+// record of a press, which its tests give too; then the aids' three buttons.
+static const int inputcodes[] = {KEY_LEFT, KEY_RIGHT, KEY_ENTER, KEY_F1, KEY_F2, KEY_ESCAPE, MOUSE_PRESSED,
+                                 KEY_HINT, KEY_REWIND, KEY_SHUFFLE};
 constexpr int NUMINPUTS = sizeof inputcodes / sizeof inputcodes[0];
-static_assert(NUMINPUTS == 7, "undo, redo, deal, tiles, background, end, press, as page.js names them");
+static_assert(NUMINPUTS == 10, "undo, redo, deal, tiles, background, end, press, hint, rewind, shuffle, as page.js names them");
 
 // The code of input i of that list, or -1 outside it.
 extern "C" EMSCRIPTEN_KEEPALIVE int webinputcode(int i) { return i >= 0 && i < NUMINPUTS ? inputcodes[i] : -1; }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void webcode(int code) { addcode(code); }
+
+// The page's switch of the aids, and the number of the deal shown, -1 for none.
+extern "C" EMSCRIPTEN_KEEPALIVE void webaids(int on) { aidsturn(on != 0); }
+extern "C" EMSCRIPTEN_KEEPALIVE int webdeal() { return static_cast<int>(dealnumber); }
 
 // The canvas at scale game pixels to a pixel of its own, 1 to 8, shown at once.
 extern "C" EMSCRIPTEN_KEEPALIVE void webscale(int scale) {

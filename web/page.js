@@ -17,10 +17,19 @@ const prompt = document.getElementById('prompt');
 const cleared = document.getElementById('cleared');
 const confirmdeal = document.getElementById('confirm');
 const buttons = document.querySelectorAll('#buttons button');
+const aidbuttons = document.querySelectorAll('#buttons .aid');
+const aidsbox = document.getElementById('aids');
+const dealno = document.getElementById('dealno');
 
 // Where the game is kept between visits, and when its deal was dealt.
 const STORED = 'pagoda-game';
 const DEALT = 'pagoda-dealt';
+const AIDS = 'pagoda-aids';
+
+// ?deal=N plays deal N, the same deal as the desktop game's --deal N;
+// ?aids=1 switches the aids on.
+const query = new URLSearchParams(location.search);
+const dealasked = /^(0|[1-9][0-9]{0,8})$/.test(query.get('deal') || '') ? query.get('deal') : null;
 
 let running = false;  // the game has started and not ended: its functions may be called
 let scale = 0;        // game pixels to canvas pixels, as the game was last told
@@ -101,7 +110,7 @@ screen.addEventListener('touchstart', () => screen.focus(), { passive: true });
 
 // The inputs the page names, in the order page.cpp's webinputcode numbers
 // them; the game gives their codes.
-const inputs = ['undo', 'redo', 'deal', 'tiles', 'background', 'end', 'press'];
+const inputs = ['undo', 'redo', 'deal', 'tiles', 'background', 'end', 'press', 'hint', 'rewind', 'shuffle'];
 function inputcode(name) {
   return Module._webinputcode(inputs.indexOf(name));
 }
@@ -132,6 +141,28 @@ for (const button of buttons) {
     screen.focus();
   });
 }
+// The deal's number, shown from the start so the page keeps its shape.
+if (dealasked) {
+  dealno.textContent = `Deal ${dealasked}`;
+  dealno.classList.remove('hidden');
+}
+
+// The aids' switch, kept between visits; their buttons show while it is on.
+function showaids() {
+  for (const button of aidbuttons) button.classList.toggle('hidden', !aidsbox.checked);
+}
+aidsbox.checked = query.get('aids') === '1' || storage((s) => s.getItem(AIDS)) === '1';
+showaids();
+aidsbox.addEventListener('change', () => {
+  storage((s) => s.setItem(AIDS, aidsbox.checked ? '1' : '0'));
+  showaids();
+  if (running) {
+    Module._webaids(aidsbox.checked ? 1 : 0);
+    if (Module.pagodawake) Module.pagodawake();
+  }
+  screen.focus();
+});
+
 document.getElementById('confirmyes').addEventListener('click', () => { confirmdeal.close(); deal(); });
 document.getElementById('confirmno').addEventListener('click', () => { confirmdeal.close(); screen.focus(); });
 document.getElementById('clearednew').addEventListener('click', deal);
@@ -255,6 +286,8 @@ function presented() {
   storage((s) => { s.setItem(STORED, record); s.setItem(DEALT, JSON.stringify(dealt)); });
   const text = readtext(Module._webprompt());
   if (text !== shownprompt) prompt.textContent = shownprompt = text;
+  const number = Module._webdeal();
+  if (number >= 0 && dealno.textContent !== `Deal ${number}`) dealno.textContent = `Deal ${number}`;
   const done = Module._webremoved() === 144;
   if (done && cleared.classList.contains('hidden')) {
     document.getElementById('clearedtext').textContent =
@@ -347,7 +380,8 @@ var Module = {
     if (failed) return;
     running = true;
     if (Module._webscale) Module._webscale(scale);
-    restore();
+    // A deal asked for by number is that deal, not the game kept.
+    if (!dealasked) restore();
     screen.focus();
   },
 };
@@ -366,6 +400,8 @@ async function load() {
   status.textContent = '';
   fit();
   Module.arguments = ['--scale', String(scale)];
+  if (aidsbox.checked) Module.arguments.push('--aids');
+  if (dealasked) Module.arguments.push('--deal', dealasked);
   // The pictures as fetched, whole or not at all.
   Module.getPreloadedPackage = (name, size) => {
     if (data.byteLength !== size) {

@@ -97,9 +97,14 @@ static bool step(const std::vector<int> &codes) {
     return true;
 }
 
+// PAGODA_AIDS=1 and PAGODA_DEAL=N play with the aids on a numbered deal,
+// as the page's ?aids=1&deal=N does.
 static void start(const char *facesfile) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const char *aids = getenv("PAGODA_AIDS"), *deal = getenv("PAGODA_DEAL");
+    aidson = aids && strcmp(aids, "1") == 0;
+    if (deal) dealnumber = atol(deal);
     startup();
     setfaces(numbers(readfile(facesfile).c_str()));
 }

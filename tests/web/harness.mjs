@@ -178,14 +178,16 @@ export function plan(deal, pairs, dir) {
 }
 
 // The desktop game's frames and tables for the deal and script, read from
-// the data/ of `datadir` (the source tree unless told).
-export function native(deal, script, dir, datadir = source) {
+// the data/ of `datadir` (the source tree unless told), with `env` added to
+// the desktop game's environment (PAGODA_AIDS, PAGODA_DEAL).
+export function native(deal, script, dir, datadir = source, env = {}) {
   writeFileSync(join(dir, 'faces'), deal.join(' ') + '\n');
   writeFileSync(join(dir, 'script'), script.join('\n') + '\n');
   const out = join(dir, 'frames');
   rmSync(out, { recursive: true, force: true });
   mkdirSync(out);
-  execFileSync(webframes, ['frames', join(dir, 'faces'), join(dir, 'script'), out], { cwd: datadir });
+  execFileSync(webframes, ['frames', join(dir, 'faces'), join(dir, 'script'), out],
+    { cwd: datadir, env: { ...process.env, ...env } });
   const names = readdirSync(out).filter((n) => n.startsWith('frame-')).sort();
   return {
     frames: names.map((n) => readFileSync(join(out, n))),

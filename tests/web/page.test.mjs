@@ -90,6 +90,38 @@ test('the five buttons give what their keys give', async () => {
   await page.close();
 });
 
+test('with the aids on a numbered deal, the hint, shuffle and way back buttons show the desktop game\'s frames', async () => {
+  const { page, errors } = await open(run.browser, run.server.url + '?aids=1&deal=5');
+  await settle(page, 1);
+  assert.equal(await page.$eval('#dealno', (e) => e.textContent), 'Deal 5');
+  assert.equal(await page.$eval('#aids', (e) => e.checked), true, 'the switch is on');
+  const deal = await faces(page);
+  const code = await codes(page);
+  const aid = await page.evaluate(() => Object.fromEntries(['hint', 'shuffle', 'rewind'].map((n) => [n, window.pagodacode(n)])));
+  // The hint lit, then ended by the shuffle; the way back finds the board
+  // winnable and says so; Left takes the shuffle back and Right makes it again.
+  const names = ['hint', 'shuffle', 'rewind'];
+  const script = [...names.map((name) => String(aid[name])), String(code.undo), String(code.redo)];
+  let pressed = 0;
+  const full = await playscript(page, script, async (line) => {
+    if (pressed < names.length) return page.click(`#buttons button[data-input="${names[pressed++]}"]`);
+    return play(page, line);
+  });
+  const got = await frames(page);
+  // Left paints twice: the answer gone with the key, then the shuffle taken back.
+  assert.equal(got.length, 2 + script.length, 'a frame for the start and for each step');
+  sameframes(got, native(deal, full, dir, source, { PAGODA_AIDS: '1', PAGODA_DEAL: '5' }).frames);
+  // Off, the aids' buttons go and their keys do nothing.
+  await page.click('#aids');
+  assert.equal(await page.$eval('#buttons button[data-input="hint"]', (b) => b.classList.contains('hidden')), true);
+  const before = await settle(page, got.length + 1);
+  await page.keyboard.press('s');
+  await settle(page);
+  assert.equal(await framecount(page), before, 'S changed the game with the aids off');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('clicks on a screen at a size between whole scales, and touch taps, land on their tiles', async () => {
   const { page, errors } = await open(run.browser, run.server.url, { width: 1400, height: 1000, touch: true });
   await settle(page, 1);
