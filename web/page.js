@@ -17,7 +17,7 @@ const prompt = document.getElementById('prompt');
 const cleared = document.getElementById('cleared');
 const confirmdeal = document.getElementById('confirm');
 const buttons = document.querySelectorAll('#buttons button');
-const aidbuttons = document.querySelectorAll('#buttons .aid');
+const aidbuttons = document.querySelectorAll('.aid');
 const aidsbox = document.getElementById('aids');
 const dealno = document.getElementById('dealno');
 
@@ -55,14 +55,19 @@ function measure() {
 // and the canvas at the next whole scale at or above its size in device
 // pixels (at most 8), which the browser scales down smoothly. At a size
 // that is a whole multiple every game pixel stays an exact block.
+// The arrangement is one class of main; the aids' switch sets another.
+function arrange(arrangement) {
+  main.classList.remove('beside', 'below');
+  main.classList.add(arrangement);
+}
 function fit() {
   let best;
   for (const arrangement of ['beside', 'below']) {
-    main.className = arrangement;
+    arrange(arrangement);
     const size = measure();
     if (!best || size.width > best.size.width) best = { arrangement, size };
   }
-  if (main.className !== best.arrangement) main.className = best.arrangement;
+  if (!main.classList.contains(best.arrangement)) arrange(best.arrangement);
   const { box, width, height } = measure();
   const style = document.documentElement.style;
   style.setProperty('--width', width + 'px');
@@ -149,7 +154,9 @@ if (dealasked) {
 
 // The aids' switch, kept between visits; their buttons show while it is on.
 function showaids() {
-  for (const button of aidbuttons) button.classList.toggle('hidden', !aidsbox.checked);
+  for (const element of aidbuttons) element.classList.toggle('hidden', !aidsbox.checked);
+  main.classList.toggle('aided', aidsbox.checked);
+  fit();
 }
 aidsbox.checked = query.get('aids') === '1' || storage((s) => s.getItem(AIDS)) === '1';
 showaids();

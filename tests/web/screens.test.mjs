@@ -53,3 +53,16 @@ test('on every screen the board fills its dimension sharply, and nothing spills 
   }
   console.log(rows.join('\n'));
 });
+
+test('with the aids on, their buttons fit in too', async () => {
+  for (const [name, width, height, ratio, touch] of screens) {
+    const { page, errors } = await device(run.browser, run.server.url + '?aids=1', { width, height, ratio, touch });
+    await settle(page, 1);
+    const l = await layout(page);
+    assert.equal(overflow(l), '', `${name} with the aids`);
+    assert.ok(l.buttons.some((b) => b.name === 'Hint'), `${name}: no Hint button`);
+    assert.ok(share(l) >= (touch ? 0.85 : 0.8), `${name}: the board takes ${share(l).toFixed(3)} of the binding dimension`);
+    assert.deepEqual(errors, [], name);
+    await page.close();
+  }
+});
