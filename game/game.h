@@ -142,6 +142,10 @@ int solvestep(int us);
 extern int solveorder[NUMTILES];
 extern int solvelength;
 extern long solvenodes;  // choices examined since the process began, for the benchmark
+// Positions the short plain search looks at before the split search takes
+// over; 1500, which decides most small boards alone. The tests set 0 to
+// hold the split search alone against the plain search.
+extern int solveplainbudget;
 
 // ---- aids (aids.cpp) ----
 // Asked for with --aids or PAGODA_AIDS=1; without them none of this acts

@@ -20,6 +20,7 @@
 int solveorder[NUMTILES];
 int solvelength;
 long solvenodes;
+int solveplainbudget = 1500;
 
 namespace {
 
@@ -377,7 +378,6 @@ void takefreegroups() {
 // ---- the short plain search: every free matching pair at every step, in
 // table order, a group whose tiles are all free taken alone, positions
 // found lost remembered in a small table ----
-constexpr int PLAINBUDGET = 1500;  // positions it looks at before the split search takes over
 constexpr int MAXMOVES = MAXGROUPS * 6;
 constexpr int LOSTSLOTS = 4096;
 
@@ -491,7 +491,7 @@ void solvestart() {
     path[0].on = board;
     findmoves(path[0]);
     pathlength = 1;
-    plainleft = PLAINBUDGET;
+    plainleft = solveplainbudget;
     if (verdict == SOLVE_THINKING && ntiles == 0) {
         memcpy(solveorder, prefix, sizeof(int) * static_cast<size_t>(nprefix));
         solvelength = nprefix;

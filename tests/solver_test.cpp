@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "game/game.h"
@@ -44,15 +45,20 @@ void randomfaces() {
     }
 }
 
-// The solver's verdict on the board in tiles against the plain search's;
-// a win must come with an order the game's rules accept.
+// The solver's verdict on the board in tiles against the plain search's,
+// as it runs and with the split search alone; a win must come with an
+// order the game's rules accept.
 void agree(const std::string &what) {
     int want = exhaustive(4000000);
     ASSERT_GE(want, 0) << what << ": the plain search gave up";
-    int got = solvewhole();
-    EXPECT_EQ(got, want) << what << " (" << onboard() << " tiles)";
-    if (got == SOLVE_WIN) {
-        EXPECT_EQ(replaysolution(), "") << what;
+    for (int budget : {1500, 0}) {
+        solveplainbudget = budget;
+        int got = solvewhole();
+        solveplainbudget = 1500;
+        EXPECT_EQ(got, want) << what << " (" << onboard() << " tiles), plain budget " << budget;
+        if (got == SOLVE_WIN) {
+            EXPECT_EQ(replaysolution(), "") << what << ", plain budget " << budget;
+        }
     }
 }
 
@@ -90,6 +96,51 @@ TEST(Solver, HandMadeBoards) {
         }
         // The plain search must agree wherever the faces can be cleared at all.
         if (c.keep.size() % 2 == 0 && c.faces != std::vector<int>{34, 34}) agree(what);
+    }
+}
+
+// Boards of random games that took the solver longest in the benchmark, each
+// a tile a character in table order: '.' for a tile taken, else its face
+// as a digit of base 44 (0-9, a-z, A-H). Too large for the plain search, and
+// those the split search must back out of choices for: a win must replay,
+// and both ways of running the solver must give the verdict found.
+TEST(Solver, HardBoardsOfTheBenchmark) {
+    struct {
+        const char *board;
+        int want;
+    } const cases[] = {
+        {".61jofm7stpd.3.lvfs6Gf3o2E1jl.dFclv60iHhxwp.eh0wl12nmgahbsk5Ce9buaqiv55i..r39rwqnmqh3snrba46wkcrj9o2q8u259i84t4numcBeuaA8vDc10787xe4.jpf7opdg0db", SOLVE_WIN},  // 29.5 ms
+        {".x3c2mhBidw..1.d0r49rh......8rts.fa.5G.fw.jqs8mxp9.0nlmgxAdawr53cnb9Fp.q..uqgo.1v.47i5t6eidc.noa38imC.uE.we23qeh8.0.j..jvutj0hcneHD.tlssa96xbu57", SOLVE_WIN},  // 34.3 ms
+        {".3rdnkwDma..Biqqfdxxj8HAp5.lj.r..kg.w9.m0.sx..htm5.pg.xw9.h48.t7se.00q.0..sfsg.ie.m6j.p72id7fe.ah4.8t.g..a642liujnC......9.atwdvq8h.Gvp4f9u7oe3o", SOLVE_WIN},  // 62.8 ms
+        {"..ouxtjgx57cueF2tdtusf6johntE.2wdr21ivdq6.r.i5x8ek41H.wnGm4g7spCel.m3c049aha8B.jpxAkc3fedbru0v.h0wn7o.rf1b8k84.1b.w.pacnji7a0mgmpb...f2ih9oqglDk", SOLVE_WIN},  // 64.7 ms
+        {"qumt3sl44Bp.cApxb76vrDgsc3f9gwiuthCo24rhces23opa3gtEleh9xt67Fmx1.mka0d0w.q8ra8jce.db51oewsabr54vdbokf56n2kfv19luq.p.Gfui9ni0ld6gwjqv0i5x1kj2jhHm", SOLVE_WIN},  // 24.1 ms
+        {"kApvvwf74l9eF0.mcbua3jlCufuGg.qbs72rqo81usk8efnxBr5Do56fwqpmk9h1g3h03Hnole2va8l6a18t5cwtpdsdibckq5263oj1tj9b4idsitw6i4ha0pgjr7xhxd40cEexmgm972vr", SOLVE_WIN},  // 42.6 ms
+        {"..ouxtjgx57.ueF2tdtusf6joh.tE.2wdr21ivdq6.r.i5x8ek41H.wnGm4g7spCel.m3c049.ha8B.jpxAkc3fedbru0v.h0w.7o.rf1b8k84.1b.w....nji7a0mgm.b...f2ih9oqglDk", SOLVE_LOST},  // 13.4 ms
+        {".D8i69gt2jr679ndqnfhuaGkn2..jks0wjw4ghrd3.3.xs4tB5pCulhm9gpldl80oi.com6cqqobem9en.tlwipEmf10o6.bsbwqu18e.raxjvx7xestbd28f1AHh5rf0Fip.ag72u4741av", SOLVE_LOST},  // 20.9 ms
+        {".9bkv8m3ccrpwwjqrtxd6jgpukehm0fm.DC618fqa.au4l.9n1.B1ckbx0elA9Gg.7.riw.8he24oc.5..iqvf3qt7db.i98Fgkh1g3w.dl0e2lauvf.0.5s.obxa77jxs.4du4hvjnr3im.", SOLVE_LOST},  // 33.7 ms
+        {"D8hj5njE4tt.phAunj7fnp4w.cxd4.26.abv7u9id7u...xug5.po.3217xrrf6m.i.s0s58.w1kcfwvm5rhd6vtlvwd04.9h3.3f.8..eo.nle2amm1tp.9.9k32g61re....bxjBCFec8c", SOLVE_LOST},  // 9.6 ms
+        {"tm9502rui64r.43xd0Ef8rto.woqc54b2ih53v06c.B.r.1v5v.22.pa8bv778Fe.j.o8hmoqcxljk9774pdpeflt16s.3.Dw3..6.s09nfbgcsupjdx1s1h.dHgxnhujf.A.GmCtka9mbu.", SOLVE_LOST},  // 30.1 ms
+    };
+    const std::string digits = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGH";
+    for (const auto &c : cases) {
+        scanlayout(layout);
+        ASSERT_EQ(strlen(c.board), static_cast<size_t>(NUMTILES));
+        for (int i = 0; i < NUMTILES; i++) {
+            if (c.board[i] == '.') {
+                tiles[i].flags |= TF_REMOVED;
+            } else {
+                tiles[i].face = static_cast<int>(digits.find(c.board[i]));
+            }
+        }
+        for (int budget : {1500, 0}) {
+            solveplainbudget = budget;
+            int got = solvewhole();
+            solveplainbudget = 1500;
+            EXPECT_EQ(got, c.want) << c.board << ", plain budget " << budget;
+            if (got == SOLVE_WIN) {
+                EXPECT_EQ(replaysolution(), "") << c.board;
+            }
+        }
     }
 }
 
