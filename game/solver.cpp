@@ -455,9 +455,15 @@ int plainstep() {
     return -1;
 }
 
+constexpr long SUGGESTEDCHOICES = 200;
+bool suggesting;  // a suggestion is in use
+long examined;    // choices examined by the split search since the start
+
 }  // namespace
 
 void solvestart() {
+    suggesting = false;
+    examined = 0;
     buildneighbours();
     board = tilebits{};
     ntiles = 0;
@@ -507,6 +513,7 @@ void solvesuggest(const int *order, int n) {
         if (suggest[a] >= 0 || suggest[b] >= 0) continue;
         suggest[a] = b;
         suggest[b] = a;
+        suggesting = true;
     }
 }
 
@@ -520,6 +527,14 @@ int solvestep(int us) {
         if (clock::now() >= end) return verdict;
     }
     while (verdict == SOLVE_THINKING) {
+        // A suggested order that leads the search astray for long is
+        // dropped, and the search starts over on its own judgement. Counted
+        // in choices, so the desktop and the page search alike.
+        if (suggesting && ++examined > SUGGESTEDCHOICES) {
+            while (depth > 0) retract(stack[--depth]);
+            for (int &t : suggest) t = -1;
+            suggesting = false;
+        }
         depths blame{};
         int r = examine(blame);
         if (r == 1)
