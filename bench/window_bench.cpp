@@ -1,9 +1,13 @@
-// window_bench.cpp -- presenting the game's own screen in a window 2, 3 and 4
-// times its size against the floor of writing that many window pixels once
-// (a memset of the window). copyup should stay within twice its floor, and a
-// whole repaint at scale 4, doit and copyup, well inside a 60 Hz frame. Its
-// own program, since the window's scale is chosen once, before the display
-// opens, and the other benchmarks want the game's own size.
+// window_bench.cpp -- presenting the game's own screen in a 32-bit window,
+// the depth a window on the own screen has on a usual desktop, against the
+// floor of writing that many window pixels once (a memset of the window):
+// at every whole scale, 1 to 8, in a window of exactly that size, and with
+// fill on the whole of the screens most players have, 1366 x 768 to
+// 3840 x 2160, where the picture lies between whole scales. copyup should
+// stay within 2.5 times its floor everywhere, and a whole repaint, doit and
+// copyup, well inside a 60 Hz frame. Its own program, since the window's
+// kind is chosen once, before the display opens, and the other benchmarks
+// want the game's own size.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,44 +21,60 @@
 
 namespace {
 
-// The real board of a fixed deal on the own screen, in a window of the
-// given scale: opened at 4, the largest, and resized down from there.
-void window(int scale) {
-    static bool open;
-    if (!open) {
-        windowscale = 4;
+struct window {
+    const char *name;
+    int w, h;
+} const windows[] = {
+    {"x1", 640, 400},   {"x2", 1280, 800},   {"x3", 1920, 1200},   {"x4", 2560, 1600},
+    {"x5", 3200, 2000}, {"x6", 3840, 2400},  {"x7", 4480, 2800},   {"x8", 5120, 3200},
+    {"1366x768", 1366, 768}, {"1920x1080", 1920, 1080}, {"2560x1440", 2560, 1440}, {"3840x2160", 3840, 2160},
+};
+
+// The real board of a fixed deal on the own screen, with fill, resized to
+// the window: at a whole multiple of the game's size fill gives that whole
+// scale, exactly as --scale does.
+void open(const window &w) {
+    static bool ready;
+    if (!ready) {
+        windowscale = SCALEFILL;
+        windowdepth = 32;
         boardsetup(PAGODA_SOURCE_DIR "/data/tiles0.pcx");
         srand(1);
         scanlayout(layout);
         doit();
-        open = true;
+        ready = true;
     }
-    windowresized(vxsize * scale, vysize * scale);
-    if (thescreen->w != vxsize * scale) abort();
+    windowresized(w.w, w.h);
+    if (thescreen->w != w.w || thescreen->h != w.h || thescreen->format->BytesPerPixel != 4) abort();
 }
 
 void windowfloor() { memset(thescreen->pixels, 0x5a, static_cast<size_t>(thescreen->pitch) * thescreen->h); }
 
-// copyup, or its floor, at each scale.
+// copyup, or its floor, in each window.
 void BM_present(benchmark::State &state, void (*present)()) {
-    window(static_cast<int>(state.range(0)));
+    open(windows[state.range(0)]);
     for (auto _ : state) {
         present();
         benchmark::ClobberMemory();
     }
+    state.SetLabel(windows[state.range(0)].name);
 }
-BENCHMARK_CAPTURE(BM_present, copyup, copyup)->Arg(2)->Arg(3)->Arg(4);
-BENCHMARK_CAPTURE(BM_present, floor, windowfloor)->Arg(2)->Arg(3)->Arg(4);
+BENCHMARK_CAPTURE(BM_present, copyup, copyup)->DenseRange(0, std::size(windows) - 1);
+BENCHMARK_CAPTURE(BM_present, floor, windowfloor)->DenseRange(0, std::size(windows) - 1);
 
-// The goal: copyup and its floor by turns at each scale, and the whole
-// repaint at scale 4. Counters in microseconds, and the ratios.
+// The goal: copyup and its floor by turns in each window, and the whole
+// repaint at scale 4 and on the largest screen. Counters in microseconds,
+// and the ratios.
 void BM_copyup_per_floor(benchmark::State &state) {
     for (auto _ : state) {
-        for (int scale : {2, 3, 4}) {
-            window(scale);
-            byturns(state, std::string{'x', static_cast<char>('0' + scale)}, "copyup", copyup, windowfloor, 10);
+        for (const window &w : windows) {
+            open(w);
+            byturns(state, w.name, "copyup", copyup, windowfloor, 5, 11);
         }
-        state.counters["x4_repaint_us"] = medianmicros([] { doit(); copyup(); }, 21, 10);
+        open(windows[3]);
+        state.counters["x4_repaint_us"] = medianmicros([] { doit(); copyup(); }, 21, 5);
+        open(windows[std::size(windows) - 1]);
+        state.counters["3840x2160_repaint_us"] = medianmicros([] { doit(); copyup(); }, 21, 5);
     }
 }
 BENCHMARK(BM_copyup_per_floor)->Iterations(1)->Unit(benchmark::kMillisecond);

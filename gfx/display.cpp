@@ -40,7 +40,12 @@ static int modedepth;         // bits per pixel of every video mode the game set
 static int picturew, pictureh, presentx, presenty;
 static int presentscale;  // the whole scale of the picture, 0 between whole scales
 static blockweight *columns, *rows;
-static uint32_t *sparerows;  // two rows of the picture, for blending rows
+static uint32_t *sparerows;   // two rows of the picture, for blending rows
+static uint32_t *gamepixels;  // one game row in the window's pixels
+static int *blendedcolumns;   // the columns where two blocks meet, nblended of them
+static int nblended;
+static uint32_t *blendleft, *blendright;  // the game pixels either side of each, in a 32-bit window
+static uint16_t *blendbyteweights;        // each one's weight, once for each byte of its pixel
 
 // The own screen holds pixels in the format SDL gives a 16-bit window, so
 // SDL's own mapping on that format gives the very values the game has at its
@@ -50,8 +55,16 @@ static uint32_t *sparerows;  // two rows of the picture, for blending rows
 static bool classic565;
 static SDL_Surface *mapholder;
 
-// For a 32-bit window, each 5-6-5 value as the window shows it.
+// For a 32-bit window, each 5-6-5 value as the window shows it: with each
+// component shifted up into its place (shiftwide), or else as wide gives.
+static bool shiftwide;
+static int rshift, gshift, bshift;
+static uint32_t amask;
 static uint32_t *wide;
+
+static uint32_t shifted(uint32_t p) {
+    return ((p >> 11) << 3) << rshift | (((p >> 5) & 63) << 2) << gshift | ((p & 31) << 3) << bshift | amask;
+}
 
 static uint16_t map565(int r, int g, int b) {
     return static_cast<uint16_t>(((r & 0xff) >> 3) << 11 | ((g & 0xff) >> 2) << 5 | (b & 0xff) >> 3);
@@ -117,10 +130,27 @@ static void placepicture() {
     free(sparerows);
     columns = static_cast<blockweight *>(malloc(sizeof(blockweight) * static_cast<size_t>(picturew)));
     rows = static_cast<blockweight *>(malloc(sizeof(blockweight) * static_cast<size_t>(pictureh)));
+    free(blendedcolumns);
     sparerows = static_cast<uint32_t *>(malloc(2 * sizeof(uint32_t) * static_cast<size_t>(picturew)));
-    if (!columns || !rows || !sparerows) nomem(6);
+    blendedcolumns = static_cast<int *>(malloc(sizeof(int) * static_cast<size_t>(picturew)));
+    // At most one blended column between two game columns.
+    if (!gamepixels) {
+        gamepixels = static_cast<uint32_t *>(malloc(sizeof(uint32_t) * static_cast<size_t>(vxsize)));
+        blendleft = static_cast<uint32_t *>(malloc(sizeof(uint32_t) * static_cast<size_t>(vxsize)));
+        blendright = static_cast<uint32_t *>(malloc(sizeof(uint32_t) * static_cast<size_t>(vxsize)));
+        blendbyteweights = static_cast<uint16_t *>(malloc(4 * sizeof(uint16_t) * static_cast<size_t>(vxsize)));
+    }
+    if (!columns || !rows || !sparerows || !blendedcolumns || !gamepixels || !blendleft || !blendright ||
+        !blendbyteweights)
+        nomem(6);
     blockweights(vxsize, picturew, columns);
     blockweights(vysize, pictureh, rows);
+    nblended = 0;
+    for (int j = 0; j < picturew; j++) {
+        if (columns[j].w == BLOCKONE) continue;
+        for (int k = 0; k < 4; k++) blendbyteweights[4 * nblended + k] = columns[j].w;
+        blendedcolumns[nblended++] = j;
+    }
 }
 
 static SDL_Surface *setmode(int w, int h, Uint32 flags) {
@@ -139,12 +169,12 @@ static void buildwide() {
     wide = static_cast<uint32_t *>(malloc(65536 * sizeof(uint32_t)));
     if (!wide) nomem(6);
     const SDL_PixelFormat *f = thescreen->format;
-    if (classic565) {
-        const int rshift = maskshift(f->Rmask), gshift = maskshift(f->Gmask), bshift = maskshift(f->Bmask);
-        for (uint32_t p = 0; p < 65536; p++)
-            wide[p] = ((p >> 11) << 3) << rshift | (((p >> 5) & 63) << 2) << gshift | ((p & 31) << 3) << bshift | f->Amask;
-        return;
-    }
+    rshift = maskshift(f->Rmask);
+    gshift = maskshift(f->Gmask);
+    bshift = maskshift(f->Bmask);
+    amask = f->Amask;
+    shiftwide = classic565;
+    if (classic565) return;
     SDL_Surface *all = SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 256, 16, mapformat()->Rmask, mapformat()->Gmask,
                                             mapformat()->Bmask, 0);
     if (!all) nomem(6);
@@ -161,6 +191,10 @@ static void buildwide() {
                                                                    y * shown->pitch)[x] |
                                 f->Amask;
     SDL_FreeSurface(shown);
+    // Classic SDL 1.2 converts by shifting alone, which the rows can do with
+    // arithmetic at vector speed in place of a table read per pixel.
+    shiftwide = true;
+    for (uint32_t p = 0; p < 65536 && shiftwide; p++) shiftwide = wide[p] == shifted(p);
 }
 
 // SDL refused to start or to give the window a mode: said with SDL's reason,
@@ -241,9 +275,17 @@ void closedisplay() {
     free(columns);
     free(rows);
     free(sparerows);
+    free(gamepixels);
+    free(blendedcolumns);
+    free(blendleft);
+    free(blendright);
+    free(blendbyteweights);
+    blendleft = blendright = nullptr;
+    blendbyteweights = nullptr;
     wide = nullptr;
     columns = rows = nullptr;
-    sparerows = nullptr;
+    sparerows = gamepixels = nullptr;
+    blendedcolumns = nullptr;
     SDL_Quit();
 }
 
@@ -269,27 +311,10 @@ void clear() {
     for (int y = 0; y < vysize; y++, row += stride) memset(row, 0, 2 * static_cast<size_t>(vxsize));
 }
 
-// A window pixel showing the own screen's value v: a 16-bit window holds
-// the value itself.
-template <typename T>
-static inline T shown(uint16_t v) {
-    if constexpr (sizeof(T) == 2)
-        return v;
-    else
-        return wide[v];
-}
-
-// Window pixel a weighted w out of BLOCKONE against b, each component on
-// its own: two components at a time, in the spare bits between them.
-static inline uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
-    uint32_t v = BLOCKONE - w;
-    uint32_t rb = (((a & 0xff00ff) * w + (b & 0xff00ff) * v) >> 8) & 0xff00ff;
-    uint32_t ga = ((a >> 8 & 0xff00ff) * w + (b >> 8 & 0xff00ff) * v) & 0xff00ff00;
-    return rb | ga;
-}
-
-// The same for 5-6-5 pixels, with the weight in 32nds: green moved above
-// red and blue leaves each component room for its product.
+// A 5-6-5 window pixel a weighted w out of BLOCKONE against b, each
+// component on its own, with the weight in 32nds: green moved above red and
+// blue leaves each component room for its product. (A 32-bit window's
+// pixels are blended byte by byte, which runs as vector code.)
 static inline uint16_t blend(uint16_t a, uint16_t b, uint32_t w) {
     uint32_t x = (a | static_cast<uint32_t>(a) << 16) & 0x07e0f81f;
     uint32_t y = (b | static_cast<uint32_t>(b) << 16) & 0x07e0f81f;
@@ -298,14 +323,37 @@ static inline uint16_t blend(uint16_t a, uint16_t b, uint32_t w) {
     return static_cast<uint16_t>(m | m >> 16);
 }
 
-// One game row at a whole scale fixed at compile time, so that the block's
-// stores are unrolled: a loop of unknown length per pixel took three times
-// as long as writing the whole window.
-template <typename T, int S>
-static void widenrowby(T *out, const uint16_t *in, int n) {
-    for (int i = 0; i < n; i++, out += S) {
-        T v = shown<T>(in[i]);
-        for (int k = 0; k < S; k++) out[k] = v;
+// One game row in a 32-bit window at a whole scale fixed at compile time,
+// so that the block's stores are unrolled: a loop of unknown length per
+// pixel took three times as long as writing the whole window. The shifting
+// loop has no table to read and runs as vector code.
+template <int S>
+static void widen32(uint32_t *out, const uint16_t *in, int n) {
+    if (shiftwide && rshift == 16 && gshift == 8 && bshift == 0) {
+        // The layout of every 24-bit X display: with the shifts known the
+        // loop becomes vector code, which shifts by a variable amount did not.
+        const uint32_t a = amask;
+        for (int i = 0; i < n; i++, out += S) {
+            uint32_t p = in[i];
+            uint32_t v = (p & 0xf800) << 8 | (p & 0x07e0) << 5 | (p & 0x001f) << 3 | a;
+            for (int k = 0; k < S; k++) out[k] = v;
+        }
+    } else if (shiftwide) {
+        // Locals: the window's stores could be the shifts as far as the
+        // compiler knows, and it would read them again for every pixel.
+        const int r = rshift, g = gshift, b = bshift;
+        const uint32_t a = amask;
+        for (int i = 0; i < n; i++, out += S) {
+            uint32_t p = in[i];
+            uint32_t v = ((p >> 11) << 3) << r | (((p >> 5) & 63) << 2) << g | ((p & 31) << 3) << b | a;
+            for (int k = 0; k < S; k++) out[k] = v;
+        }
+    } else {
+        const uint32_t *w = wide;
+        for (int i = 0; i < n; i++, out += S) {
+            uint32_t v = w[in[i]];
+            for (int k = 0; k < S; k++) out[k] = v;
+        }
     }
 }
 
@@ -335,15 +383,49 @@ static bool widen16(uint16_t *out, const uint16_t *in, int n, int scale) {
     }
 }
 
-// One game row between whole scales, or at a whole scale past 8: each
-// window column from its weights.
+// A 16-bit window's rows at the larger whole scales.
+template <int S>
+static void widen16by(uint16_t *out, const uint16_t *in, int n) {
+    for (int i = 0; i < n; i++, out += S)
+        for (int k = 0; k < S; k++) out[k] = in[i];
+}
+
+// One game row in the window's pixels at the game's own width.
+static void gamerow(uint32_t *out, const uint16_t *in) { widen32<1>(out, in, vxsize); }
+static void gamerow(uint16_t *out, const uint16_t *in) { memcpy(out, in, sizeof(uint16_t) * static_cast<size_t>(vxsize)); }
+
+// One game row between whole scales, or at a whole scale past 8: the row in
+// the window's pixels once, then each window column the pixel its weights
+// name, and the few columns where two blocks meet blended.
 template <typename T>
 static void spreadrow(T *out, const uint16_t *in) {
-    for (int j = 0; j < picturew; j++) {
-        blockweight c = columns[j];
-        T v = shown<T>(in[c.from]);
-        if (c.w != BLOCKONE) v = blend(v, shown<T>(in[c.from + 1]), c.w);
-        out[j] = v;
+    // Locals throughout: a store of window pixels might otherwise change the
+    // picture's width as far as the compiler knows, and it reads it again.
+    T *row = reinterpret_cast<T *>(gamepixels);
+    const blockweight *c = columns;
+    const int *blended = blendedcolumns;
+    const int n = picturew, nb = nblended;
+    gamerow(row, in);
+    for (int j = 0; j < n; j++) out[j] = row[c[j].from];
+    if constexpr (sizeof(T) == 4) {
+        // The blends gathered into a row of their own, blended there as
+        // vector code byte by byte, and put back.
+        uint32_t *a = blendleft, *b = blendright;
+        for (int k = 0; k < nb; k++) {
+            a[k] = row[c[blended[k]].from];
+            b[k] = row[c[blended[k]].from + 1];
+        }
+        auto *x = reinterpret_cast<uint8_t *>(a);
+        const auto *y = reinterpret_cast<const uint8_t *>(b);
+        const uint16_t *w = blendbyteweights;
+        for (int i = 0; i < 4 * nb; i++)
+            x[i] = static_cast<uint8_t>(static_cast<uint16_t>(x[i] * w[i] + y[i] * (BLOCKONE - w[i])) >> 8);
+        for (int k = 0; k < nb; k++) out[blended[k]] = a[k];
+    } else {
+        for (int k = 0; k < nb; k++) {
+            int j = blended[k];
+            out[j] = blend(row[c[j].from], row[c[j].from + 1], c[j].w);
+        }
     }
 }
 
@@ -352,25 +434,43 @@ template <typename T>
 static void widenrow(T *out, const uint16_t *in) {
     if constexpr (sizeof(T) == 2) {
         if (widen16(out, in, vxsize, presentscale)) return;
-    }
-    switch (presentscale) {
-    case 1: widenrowby<T, 1>(out, in, vxsize); return;
-    case 2: widenrowby<T, 2>(out, in, vxsize); return;
-    case 3: widenrowby<T, 3>(out, in, vxsize); return;
-    case 4: widenrowby<T, 4>(out, in, vxsize); return;
-    case 5: widenrowby<T, 5>(out, in, vxsize); return;
-    case 6: widenrowby<T, 6>(out, in, vxsize); return;
-    case 7: widenrowby<T, 7>(out, in, vxsize); return;
-    case 8: widenrowby<T, 8>(out, in, vxsize); return;
-    default: spreadrow(out, in); return;
+        switch (presentscale) {
+        case 5: widen16by<5>(out, in, vxsize); return;
+        case 6: widen16by<6>(out, in, vxsize); return;
+        case 7: widen16by<7>(out, in, vxsize); return;
+        case 8: widen16by<8>(out, in, vxsize); return;
+        default: spreadrow(out, in); return;
+        }
+    } else {
+        switch (presentscale) {
+        case 1: widen32<1>(out, in, vxsize); return;
+        case 2: widen32<2>(out, in, vxsize); return;
+        case 3: widen32<3>(out, in, vxsize); return;
+        case 4: widen32<4>(out, in, vxsize); return;
+        case 5: widen32<5>(out, in, vxsize); return;
+        case 6: widen32<6>(out, in, vxsize); return;
+        case 7: widen32<7>(out, in, vxsize); return;
+        case 8: widen32<8>(out, in, vxsize); return;
+        default: spreadrow(out, in); return;
+        }
     }
 }
 
 // Where two blocks of rows meet, the blended row: each window pixel of the
 // rows above and below weighed by the row's weights.
-template <typename T>
-static void blendrow(T *out, const T *a, const T *b, uint32_t w) {
-    for (int j = 0; j < picturew; j++) out[j] = blend(a[j], b[j], w);
+// A 32-bit window's row byte by byte: in 16-bit lanes it runs as vector
+// code on any x86-64.
+static void blendrow(uint32_t *out, const uint32_t *a, const uint32_t *b, uint32_t w) {
+    auto *o = reinterpret_cast<uint8_t *>(out);
+    auto *x = reinterpret_cast<const uint8_t *>(a), *y = reinterpret_cast<const uint8_t *>(b);
+    const uint16_t wa = static_cast<uint16_t>(w), wb = static_cast<uint16_t>(BLOCKONE - w);
+    const int n = 4 * picturew;
+    for (int i = 0; i < n; i++) o[i] = static_cast<uint8_t>(static_cast<uint16_t>(x[i] * wa + y[i] * wb) >> 8);
+}
+
+static void blendrow(uint16_t *out, const uint16_t *a, const uint16_t *b, uint32_t w) {
+    const int n = picturew;
+    for (int j = 0; j < n; j++) out[j] = blend(a[j], b[j], w);
 }
 
 // The own screen into the window, row by row of the picture: the first row
