@@ -4,7 +4,9 @@
 # whole block equal to the pixel of the game at its own size, clicks on the
 # edge pixels of a tile land on that tile and clicks on the bars on nothing,
 # a resized window takes the largest scale that fits, and F11 and Alt+Enter
-# go to the whole screen and back.
+# go to the whole screen and back; with fill, the picture as large as the
+# window allows between whole scales, sharp inside its blocks, and clicks
+# through them land on the tile under the pointer.
 #
 # Usage: scaledwindow.py PAGODA GAMEDIR FIXEDSEED SHOTDIR WIDTHxHEIGHT
 # FIXEDSEED is preloaded into every run so that all of them deal the same
@@ -114,6 +116,88 @@ def clicks(game, ref, refsel, s, ox, oy, size, what, target=None):
         expect(game.settle(size, target), ref, s, ox, oy, what + ", a click on the bar above tile 0")
 
 
+def fitpicture(aw, ah):
+    """The picture fill shows in an area: the largest of the game's shape,
+    the other side rounded to the nearest pixel."""
+    aw, ah = max(aw, W), max(ah, H)
+    pw = (2 * ah * W + H) // (2 * H)
+    if pw <= aw:
+        return pw, ah
+    return aw, min((2 * aw * H + W) // (2 * W), ah)
+
+
+def spans(n, size):
+    """For each window pixel of a picture size wide, the game pixels its two
+    edges fall in: one number twice inside a block."""
+    return [(x * n // size, ((x + 1) * n - 1) // size) for x in range(size)]
+
+
+def expectfill(shot, ref, pw, ph, ox, oy, what):
+    """The picture fills 95 % of the window's binding side at least, every
+    window pixel inside a block and not where two blocks meet equals the
+    game pixel it shows, and the bars are black."""
+    w, h, pixels = shot
+    if max(pw / w, ph / h) < 0.95:
+        fail("%s: a %dx%d picture fills too little of a %dx%d window" % (what, pw, ph, w, h))
+    _, _, rp = ref
+    cols, rows = spans(W, pw), spans(H, ph)
+    pure = [x for x in range(pw) if cols[x][0] == cols[x][1]]
+    # A game row's first window row inside its block is checked pixel by
+    # pixel, its other rows against that one whole.
+    checked = {}
+    for y in range(h):
+        got = pixels[3 * w * y: 3 * w * (y + 1)]
+        if not oy <= y < oy + ph:
+            if got != bytes(3 * w):
+                fail("%s: window row %d, on a bar, is not black" % (what, y))
+                return
+            continue
+        if got[: 3 * ox] != bytes(3 * ox) or got[3 * (ox + pw):] != bytes(3 * (w - ox - pw)):
+            fail("%s: window row %d is not black beside the picture" % (what, y))
+            return
+        g0, g1 = rows[y - oy]
+        if g0 != g1:
+            continue
+        if g0 in checked:
+            if got != checked[g0]:
+                fail("%s: window row %d differs from the row above it in the block of game row %d" % (what, y, g0))
+                return
+            continue
+        checked[g0] = got
+        refrow = rp[3 * W * g0: 3 * W * (g0 + 1)]
+        for x in pure:
+            gx = cols[x][0]
+            if got[3 * (ox + x): 3 * (ox + x) + 3] != refrow[3 * gx: 3 * gx + 3]:
+                fail("%s: window pixel (%d, %d), inside game pixel (%d, %d), is %s, expected %s" % (
+                    what, ox + x, y, gx, g0, tuple(got[3 * (ox + x): 3 * (ox + x) + 3]),
+                    tuple(refrow[3 * gx: 3 * gx + 3])))
+                return
+
+
+def windowpixel(n, size, g, last=False):
+    """The first (or last) window pixel of a picture size wide whose centre
+    falls in game pixel g."""
+    inside = [x for x in range(size) if (2 * x + 1) * n // (2 * size) == g]
+    return inside[-1] if last else inside[0]
+
+
+def fillclicks(game, ref, refsel, pw, ph, ox, oy, size, what, target=None):
+    """Tile 0 selected through the window pixel at the top left of its top
+    left game pixel, let go through the bottom right of its bottom right one;
+    then a click on the last window pixel of the game pixel just left of it,
+    which selects nothing."""
+    x0, y0, x1, y1 = TILE0
+    game.click(ox + windowpixel(W, pw, x0), oy + windowpixel(H, ph, y0))
+    expectfill(game.settle(size, target), refsel, pw, ph, ox, oy, what + ", tile 0 clicked at its top left pixel")
+    game.click(ox + windowpixel(W, pw, x1, True), oy + windowpixel(H, ph, y1, True))
+    expectfill(game.settle(size, target), ref, pw, ph, ox, oy, what + ", tile 0 clicked again at its bottom right")
+    game.click(ox + windowpixel(W, pw, x0 - 1, True), oy + windowpixel(H, ph, y0))
+    expectfill(game.settle(size, target), ref, pw, ph, ox, oy, what + ", a click just left of tile 0")
+    if ox > 0:
+        game.click(ox - 1, oy + windowpixel(H, ph, y0))
+        expectfill(game.settle(size, target), ref, pw, ph, ox, oy, what + ", a click on the bar left of tile 0")
+
+
 def onscreen(game):
     """A window manager puts a fullscreen window at the screen's corner; there
     is none here, so the test does it where SDL left it elsewhere."""
@@ -164,7 +248,7 @@ if SW >= 3840:
             xdotool("windowsize", game.window, "300", "200")
             expect(game.settle((W, H)), ref, 1, 0, 0, "--scale 3 resized to 300x200")
         game.end()
-else:
+elif SW >= 2 * W and SH >= 2 * H:
     # Scaled by the environment, with sdl12-compat asked to enlarge windows
     # too: the game does its own scaling, so the window is not doubled again.
     game = Window(env={"PAGODA_SCALE": "2", "SDL12COMPAT_WINDOW_SCALING": "2"})
@@ -180,6 +264,28 @@ else:
         clicks(game, ref, refsel, s, ox, oy, (SW, SH), what, "root")
         game.key(name)
         expect(game.settle(window), ref, 2, 0, 0, "%s twice" % name)
+    game.end()
+
+# With fill, on the screens where no whole scale fills the window: the
+# window as large as fits in 85 % of the screen with no bar, the whole screen
+# with bars only across the spare width, clicks through the blocks at a
+# scale between whole ones.
+pw, ph = fitpicture(SW * 85 // 100, SH * 85 // 100)
+game = Window("--scale", "fill") if (SW, SH) in ((1366, 768), (2560, 1440)) else None
+if game:
+    what = "--scale fill on %s" % screen
+    shot = game.settle((pw, ph), name="fill-%s" % screen)
+    expectfill(shot, ref, pw, ph, 0, 0, what)
+    fillclicks(game, ref, refsel, pw, ph, 0, 0, (pw, ph), what)
+    game.key("F11")
+    onscreen(game)
+    fw, fh = fitpicture(SW, SH)
+    what = "--scale fill on the whole %s screen" % screen
+    expectfill(game.settle((SW, SH), "root", name="fill-fullscreen-%s" % screen), ref, fw, fh, (SW - fw) // 2,
+               (SH - fh) // 2, what)
+    fillclicks(game, ref, refsel, fw, fh, (SW - fw) // 2, (SH - fh) // 2, (SW, SH), what, "root")
+    game.key("F11")
+    game.settle((pw, ph))
     game.end()
 
 finish()
