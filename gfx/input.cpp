@@ -100,7 +100,10 @@ static void addmouse(int code, int x, int y) {
 
 // Window positions come to the game as the game pixel they show; on the bars
 // around an enlarged picture there is nothing of the game, so nothing is queued.
+static void takeresize();
+
 static void addwindowmouse(int code, int x, int y) {
+    takeresize();
     if (windowtoscreen(&x, &y)) addmouse(code, x, y);
 }
 
@@ -171,6 +174,20 @@ static bool windowkey(int sym, int mod) {
     return sym == SDLK_F11 || (sym == SDLK_RETURN && (mod & KMOD_ALT));
 }
 
+// A resize waits for the rest of its pass: of a burst only the last size
+// counts. Each size taken sets the window's mode, and the window system
+// answers each with a resize of its own; taken one by one, a burst left the
+// window at an old size on SDL 1.2 on SDL 2 and set it to one old size after
+// another for a minute and more. A click reads the picture as it is and
+// fullscreen keeps the window's size to return to, so a waiting resize is
+// taken before either.
+static int resizew, resizeh;
+
+static void takeresize() {
+    if (resizew) windowresized(resizew, resizeh);
+    resizew = resizeh = 0;
+}
+
 void scaninput() {
     SDL_Event event;
     // Once asked to end, nothing more is taken from SDL: under an input storm
@@ -181,7 +198,10 @@ void scaninput() {
         case SDL_KEYDOWN:
             // F11 and Alt+Enter belong to a window that can go fullscreen;
             // on the game's plain window they stay what they always were.
-            if (windowkey(event.key.keysym.sym, event.key.keysym.mod) && togglefullscreen()) break;
+            if (windowkey(event.key.keysym.sym, event.key.keysym.mod)) {
+                takeresize();
+                if (togglefullscreen()) break;
+            }
             markkey(event.key.keysym.sym, event.key.keysym.mod, 1);
             break;
         case SDL_KEYUP:
@@ -199,7 +219,8 @@ void scaninput() {
             addwindowmouse(MOUSE_RELEASED, event.button.x, event.button.y);
             break;
         case SDL_VIDEORESIZE:
-            windowresized(event.resize.w, event.resize.h);
+            resizew = event.resize.w;
+            resizeh = event.resize.h;
             break;
         case SDL_VIDEOEXPOSE:
             windowexposed();
@@ -217,6 +238,7 @@ void scaninput() {
     // comes due again before each action is over, so its repeats alone
     // would keep the drain going, and the end waiting, until it is let go.
     if (exitflag) return;
+    takeresize();
     // A full SDL queue drops events, a key's release among them, but SDL's
     // key state stays right: a repeating key that SDL no longer holds has
     // been let go, and its repeat ends as if the release had come. Otherwise

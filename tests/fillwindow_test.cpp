@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SDL.h"
+#include "support/events.h"
 #include "support/screen.h"
 
 // Each video mode the game asks for, seen on its way to the library.
@@ -170,6 +171,27 @@ TEST(FillWindow, WindowKeptWithinBounds) {
     modes.clear();
     windowresized(641, 401);
     EXPECT_TRUE(modes.empty());
+}
+
+// Of the resizes waiting in one pass only the last sets a mode: each mode
+// set is answered by the window system, and answering a burst one by one
+// left the window at an old size. A click waiting behind a resize reads the
+// picture of the new size, and one before it the picture of the old.
+TEST(FillWindow, ABurstOfResizesSetsOneMode) {
+    openfill();
+    windowresized(1280, 800);
+    scaninput();
+    queuedcodes();
+    modes.clear();
+    pushbutton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1279, 799);  // game pixel (639, 399) of 1280 x 800
+    for (int k = 0; k < 10; k++) pushresize(1000 + 37 * k, 700 + 23 * k);
+    pushresize(1366, 768);
+    pushbutton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 68, 0);  // game pixel (0, 0) of 1229 x 768 at (68, 0)
+    pushresize(1920, 1080);
+    scaninput();
+    EXPECT_EQ(modes, (std::vector<std::pair<int, int>>{{1366, 768}, {1920, 1080}}));
+    EXPECT_EQ(thescreen->w, 1920);
+    EXPECT_EQ(queuedcodes(), (std::vector<int>{MOUSE_PRESSED, 639, 399, MOUSE_RELEASED, 0, 0}));
 }
 
 }  // namespace
