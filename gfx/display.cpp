@@ -546,8 +546,18 @@ static void changemode(int w, int h, Uint32 flags) {
     copyup();
 }
 
+// When a resize last came, for followwindow.
+static uint32_t lastresize;
+static bool anyresize;
+
 void windowresized(int w, int h) {
     if (!resizable || fullscreen) return;
+    // The size the window has now, where the window system tells: a resize
+    // SDL reports may be an old one, and setting the window to it would undo
+    // the player's later ones.
+    windowsystemsize(&w, &h);
+    lastresize = gticks();
+    anyresize = true;
     // Past a desktop's size a window only costs memory: SDL on SDL 2 took
     // 4.7 GB for 16384 x 16384, and X gave up on 32767 x 32767.
     int w1 = std::clamp(w, vxsize, std::max(MAXWINDOWW, deskw));
@@ -556,6 +566,17 @@ void windowresized(int w, int h) {
     // surface already has the size it gets: the window, not the surface, has
     // to change.
     if (w1 != w || h1 != h || w1 != thescreen->w || h1 != thescreen->h) changemode(w1, h1, SDL_RESIZABLE);
+}
+
+// For a few seconds after a resize the window system is asked again at
+// every pass: classic SDL 1.2 drops a resize it takes for one it already
+// sent, and after a burst the window could stay a size its picture was
+// not laid out for until the next resize.
+void followwindow() {
+    constexpr uint32_t FOLLOWTIME = 3000;
+    if (!resizable || fullscreen || !anyresize || gticks() - lastresize > FOLLOWTIME) return;
+    int w, h;
+    if (windowsystemsize(&w, &h) && (w != thescreen->w || h != thescreen->h)) windowresized(w, h);
 }
 
 void windowexposed() {

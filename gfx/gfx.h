@@ -87,6 +87,9 @@ void fitpicture(int areaw, int areah, int *w, int *h);
 // outside those bounds is set back within them.
 void windowresized(int w, int h);
 constexpr int MAXWINDOWW = 7680, MAXWINDOWH = 4320;  // the largest desktops made
+// Every pass (scaninput), for a few seconds after a resize: where the window
+// system's size differs from the window's, it is taken as a resize.
+void followwindow();
 // Part of the window was uncovered or moved onto the screen (scaninput, on
 // SDL's expose event): the window that follows the player shows its last
 // picture again, which SDL 1.2 on SDL 2 does not do by itself.

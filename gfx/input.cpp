@@ -239,6 +239,7 @@ void scaninput() {
     // would keep the drain going, and the end waiting, until it is let go.
     if (exitflag) return;
     takeresize();
+    followwindow();
     // A full SDL queue drops events, a key's release among them, but SDL's
     // key state stays right: a repeating key that SDL no longer holds has
     // been let go, and its repeat ends as if the release had come. Otherwise

@@ -24,6 +24,11 @@ windowplan planwindow();
 // modifier key as held.
 void releasemodifiers();
 
+// The window's size as the window system has it now, which after a burst
+// of resizes need not be the last size SDL reported; false where the
+// platform cannot tell.
+bool windowsystemsize(int *w, int *h);
+
 // inputkeys' default: 1 while the platform's SDL counts the key sym as held.
 int sdlkeyheld(int sym);
 

@@ -4,8 +4,12 @@
 #include <algorithm>
 
 #include "SDL.h"
+#include "SDL_syswm.h"
 #include "gfx/gfx.h"
 #include "gfx/platform.h"
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <dlfcn.h>
+#endif
 
 // The depth a window on the own screen asks for: the display's own where
 // it holds 32-bit pixels. A 16-bit window there cost SDL a conversion of
@@ -44,6 +48,36 @@ windowplan planwindow() {
 // window changes, and the release then never arrives: a modifier left
 // counted as held would make Escape Alt+Escape, which ends nothing.
 void releasemodifiers() { SDL_SetModState(KMOD_NONE); }
+
+// Under X the window's attributes say, asked on SDL's own connection: the
+// frame the window system resizes, where SDL keeps one around its drawing
+// window. Xlib is taken from the process, where SDL has loaded it, so the
+// game needs no library more than SDL.
+bool windowsystemsize(int *w, int *h) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return false;
+    static void *xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    static auto attributes =
+        xlib ? reinterpret_cast<Status (*)(Display *, Window, XWindowAttributes *)>(dlsym(xlib, "XGetWindowAttributes"))
+             : nullptr;
+    if (!attributes) return false;
+    Window frame = info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
+    XWindowAttributes a;
+    if (info.info.x11.lock_func) info.info.x11.lock_func();
+    Status ok = attributes(info.info.x11.display, frame, &a);
+    if (info.info.x11.unlock_func) info.info.x11.unlock_func();
+    if (!ok) return false;
+    *w = a.width;
+    *h = a.height;
+    return true;
+#else
+    (void)w;
+    (void)h;
+    return false;
+#endif
+}
 
 int sdlkeyheld(int sym) {
     int n;

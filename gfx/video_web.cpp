@@ -17,6 +17,9 @@ windowplan planwindow() {
     return plan;
 }
 
+// The canvas has the size the page gave it.
+bool windowsystemsize(int *, int *) { return false; }
+
 // The browser's SDL has no modifier state to set.
 void releasemodifiers() {}
 
