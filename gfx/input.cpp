@@ -190,6 +190,10 @@ static void takeresize() {
 
 void scaninput() {
     SDL_Event event;
+    // Shown again after the resizes of the pass: a window the system made
+    // 32767 x 32767 and exposed at that size killed SDL 1.2 on SDL 2 inside
+    // X when shown before the game set it back within bounds.
+    bool exposed = false;
     // Once asked to end, nothing more is taken from SDL: under an input storm
     // its queue never runs dry, and the drain in progress must end for the
     // main loop to see exitflag.
@@ -223,7 +227,7 @@ void scaninput() {
             resizeh = event.resize.h;
             break;
         case SDL_VIDEOEXPOSE:
-            windowexposed();
+            exposed = true;
             break;
         case SDL_QUIT:
             exitflag = 1;
@@ -240,6 +244,7 @@ void scaninput() {
     if (exitflag) return;
     takeresize();
     followwindow();
+    if (exposed) windowexposed();
     // A full SDL queue drops events, a key's release among them, but SDL's
     // key state stays right: a repeating key that SDL no longer holds has
     // been let go, and its repeat ends as if the release had come. Otherwise
