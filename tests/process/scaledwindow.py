@@ -132,11 +132,11 @@ def spans(n, size):
     return [(x * n // size, ((x + 1) * n - 1) // size) for x in range(size)]
 
 
-def expectfill(shot, ref, pw, ph, ox, oy, what):
+def expectfill(picture, ref, pw, ph, ox, oy, what):
     """The picture fills 95 % of the window's binding side at least, every
     window pixel inside a block and not where two blocks meet equals the
     game pixel it shows, and the bars are black."""
-    w, h, pixels = shot
+    w, h, pixels = picture
     if max(pw / w, ph / h) < 0.95:
         fail("%s: a %dx%d picture fills too little of a %dx%d window" % (what, pw, ph, w, h))
     _, _, rp = ref
@@ -274,8 +274,8 @@ pw, ph = fitpicture(SW * 85 // 100, SH * 85 // 100)
 game = Window("--scale", "fill") if (SW, SH) in ((1366, 768), (2560, 1440)) else None
 if game:
     what = "--scale fill on %s" % screen
-    shot = game.settle((pw, ph), name="fill-%s" % screen)
-    expectfill(shot, ref, pw, ph, 0, 0, what)
+    got = game.settle((pw, ph), name="fill-%s" % screen)
+    expectfill(got, ref, pw, ph, 0, 0, what)
     fillclicks(game, ref, refsel, pw, ph, 0, 0, (pw, ph), what)
     game.key("F11")
     onscreen(game)
