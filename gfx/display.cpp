@@ -609,6 +609,4 @@ bool windowtoscreen(int *x, int *y) {
 
 void settitle(const char *title) { SDL_WM_SetCaption(title, title); }
 
-void delay(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
-
 uint32_t gticks() { return SDL_GetTicks(); }

@@ -69,6 +69,10 @@ static int codelist[QUEUESIZE];
 static int lastcode;
 static int lastsym;  // the key whose code repeats
 static uint8_t stilldown;
+// A code was taken from the queue, or scaninput took an event or made a
+// repeat: what it asks may be painted in the next pass (an undo is). The
+// first pass counts as busy, so the first frame is painted.
+static bool tookinput = true;
 static uint32_t downtime;
 static int downcodes[MAXDOWN];
 static int numdown;
@@ -84,6 +88,7 @@ int nextcode() {
     if (codetake == codeput) return -1;
     int v = codelist[codetake];
     codetake = (codetake + 1) % QUEUESIZE;
+    tookinput = true;
     return v;
 }
 
@@ -198,6 +203,7 @@ void scaninput() {
     // its queue never runs dry, and the drain in progress must end for the
     // main loop to see exitflag.
     while (!endasked && SDL_PollEvent(&event)) {
+        tookinput = true;
         switch (event.type) {
         case SDL_KEYDOWN:
             // F11 and Alt+Enter belong to a window that can go fullscreen;
@@ -255,5 +261,12 @@ void scaninput() {
     if (stilldown && pastdue(inputclock(), downtime)) {
         downtime += REPEATNEXT;
         addcode(lastcode);
+        tookinput = true;
     }
+}
+
+bool inputsettled() {
+    bool settled = !tookinput && !stilldown && codetake == codeput;
+    tookinput = false;
+    return settled;
 }

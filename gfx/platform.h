@@ -29,6 +29,12 @@ void releasemodifiers();
 // platform cannot tell.
 bool windowsystemsize(int *w, int *h);
 
+// True when the game has nothing to do until new input comes: no key held,
+// nothing queued, and since the last call no code taken from the queue and
+// no event or repeat taken by scaninput (input.cpp, for the platform's
+// delay; each call starts the count anew).
+bool inputsettled();
+
 // inputkeys' default: 1 while the platform's SDL counts the key sym as held.
 int sdlkeyheld(int sym);
 

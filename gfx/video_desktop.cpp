@@ -21,6 +21,8 @@ static int owndepth() {
     return display && display->vfmt && display->vfmt->BitsPerPixel >= 24 ? 32 : 16;
 }
 
+void delay(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
+
 windowplan planwindow() {
     windowplan plan{};
     // Before the first video mode SDL reports the desktop's own size; later

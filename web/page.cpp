@@ -19,7 +19,12 @@ static_assert(NUMINPUTS == 10, "undo, redo, deal, tiles, background, end, press,
 // The code of input i of that list, or -1 outside it.
 extern "C" EMSCRIPTEN_KEEPALIVE int webinputcode(int i) { return i >= 0 && i < NUMINPUTS ? inputcodes[i] : -1; }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void webcode(int code) { addcode(code); }
+// Queued while the main loop may be asleep waiting for input: it is woken
+// (gfx/video_web.cpp) to take the code.
+extern "C" EMSCRIPTEN_KEEPALIVE void webcode(int code) {
+    addcode(code);
+    EM_ASM({ if (Module.pagodawake) Module.pagodawake(); });
+}
 
 // The page's switch of the aids, and the number of the deal shown, -1 for none.
 extern "C" EMSCRIPTEN_KEEPALIVE void webaids(int on) { aidsturn(on != 0); }

@@ -124,7 +124,6 @@ window.pagodacode = inputcode;
 function give(code) {
   if (!running) return;
   Module._webcode(code);
-  if (Module.pagodawake) Module.pagodawake();
 }
 
 // A game is in progress once a pair has been taken, until the board is clear.
@@ -335,6 +334,12 @@ function ended(code) {
 }
 again.addEventListener('click', () => location.reload());
 
+// The page's files kept for playing offline, once the game has started
+// from them.
+function keepoffline() {
+  if ('serviceWorker' in navigator && window.isSecureContext) navigator.serviceWorker.register('sw.js').catch(() => {});
+}
+
 // The game could not be loaded: one sentence, and a way to try again.
 let failed = false;
 function fail(sentence) {
@@ -342,6 +347,7 @@ function fail(sentence) {
   failed = true;
   stopped();
   progress.classList.add('hidden');
+  status.textContent = '';
   say(sentence);
   again.textContent = 'Try again';
   again.classList.remove('hidden');
@@ -359,11 +365,10 @@ async function download(name) {
   loaded[name] = 0;
   for (;;) {
     const { done, value } = await reader.read();
-    if (done) break;
+    if (done || failed) break;
     parts.push(value);
     loaded[name] += value.length;
     const all = Object.values(loaded).reduce((a, b) => a + b, 0);
-    progress.textContent = `${Math.round(all / 1024)} KB`;
     status.textContent = `Loading the game: ${Math.round(all / 1024)} KB`;
   }
   const bytes = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
@@ -390,6 +395,7 @@ var Module = {
     // A deal asked for by number is that deal, not the game kept.
     if (!dealasked) restore();
     screen.focus();
+    keepoffline();
   },
 };
 
@@ -397,6 +403,7 @@ async function load() {
   progress.classList.remove('hidden');
   let wasm, data;
   try {
+    // The first to fail fails the load, and the other stops counting.
     [wasm, data] = await Promise.all([download('pagoda.wasm'), download('pagoda.data')]);
   } catch (error) {
     console.warn('Pagoda:', error.message);
@@ -426,8 +433,6 @@ async function load() {
   const script = document.createElement('script');
   script.src = 'pagoda.js';
   script.onerror = () => fail(NOLOAD);
-  // A script cut short runs none of itself.
-  script.onload = () => { if (typeof Module._webcode !== 'function') fail(NOLOAD); };
   document.body.appendChild(script);
 }
 
@@ -437,8 +442,4 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
   stopped();
 } else {
   load();
-  // The page's files kept for playing offline, once the game is loaded.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
-  }
 }

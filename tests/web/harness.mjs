@@ -52,22 +52,26 @@ function catchframes() {
   CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
     put.call(this, image, ...rest);
     if (this.canvas.id !== 'screen') return;
-    const rgba = new Uint32Array(image.data.buffer, image.data.byteOffset, image.width * image.height);
-    const s = image.width / 640;
+    const w = image.width;
+    const rgba = new Uint32Array(image.data.buffer, image.data.byteOffset, w * image.height);
+    const s = w / 640;
     if (s !== Math.floor(s) || image.height !== 400 * s) window.pagodabad++;
     const words = new Uint16Array(640 * 400);
+    let bad = 0;
     for (let y = 0, i = 0; y < 400; y++) {
-      for (let x = 0; x < 640; x++, i++) {
-        const at = y * s * image.width + x * s;
+      // The block's first row: each game pixel s alike canvas pixels...
+      const first = y * s * w;
+      for (let x = 0, at = first; x < 640; x++, i++) {
         const v = rgba[at];
         const r = v & 255, g = (v >> 8) & 255, b = (v >> 16) & 255;
         words[i] = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
-        if ((r & 7) || (g & 3) || (b & 7) || v >>> 24 !== 255) window.pagodabad++;
-        for (let dy = 0; dy < s; dy++)
-          for (let dx = 0; dx < s; dx++)
-            if (rgba[at + dy * image.width + dx] !== v) window.pagodabad++;
+        if ((r & 7) || (g & 3) || (b & 7) || v >>> 24 !== 255) bad++;
+        for (const end = at + s; at < end; at++) if (rgba[at] !== v) bad++;
       }
+      // ...and its other rows the same as the first.
+      for (let k = first + w, end = first + s * w; k < end; k++) if (rgba[k] !== rgba[k - w]) bad++;
     }
+    window.pagodabad += bad;
     window.pagodaframes.push(words);
   };
 }

@@ -7,6 +7,10 @@ import { cpSync, readFileSync, rmSync, writeFileSync, mkdirSync, symlinkSync, re
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
+// Where a tile's click box starts, as the game lays the board out.
+const tilepx = (gx, level) => gx * 21 + level * 4 + 2;
+const tilepy = (gy, level) => gy * 24 - level * 4 + 10;
+
 import {
   canvasbox, codes, faces, firstdifference, framecount, frames, native, open, plan, play, queue,
   scratch, settle, site, source, start, statustext, tables, waitstatus,
@@ -272,6 +276,133 @@ test('a browser without WebAssembly is told so', async () => {
   await waitstatus(page, 'WebAssembly');
   assert.match(await statustext(page), /does not support WebAssembly/);
   assert.ok(await page.$eval('#buttons button', (b) => b.disabled), 'the buttons are off');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a tap beside a free tile takes it, a tap near only blocked tiles or too far does nothing', async () => {
+  const { page, errors } = await open(run.browser, run.server.url, { width: 844, height: 390, touch: true });
+  await settle(page, 1);
+  const deal = await faces(page);
+  const code = await codes(page);
+  const box = await canvasbox(page);
+  // Tile 0 is the free left end of the top row, its click box x 44..83 and
+  // y 10..55; tile 1 beside it is shut in between tiles 0 and 2.
+  const [x0, y0] = [tilepx(2, 0), tilepy(0, 0)];
+  const css = (game) => game / box.scale;  // CSS pixels as game pixels
+  const taps = [
+    ['8 px left of tile 0', x0 - css(8), y0 + 20, 1],
+    ['14 px left of tile 0', x0 - css(14), y0 + 20, 0],
+    ['on blocked tile 1, 5 px from tile 0', x0 + 40 + css(5), y0 + 20, 1],
+    ['in the middle of blocked tile 1', x0 + 42 + 20, y0 + 23, 0],
+    ['10 px above tile 0', x0 + 10, y0 - css(10), 1],
+  ];
+  let before = await framecount(page);
+  let selected = 0;
+  for (const [name, x, y, frames] of taps) {
+    await page.touchscreen.tap(box.x + x * box.scale, box.y + y * box.scale);
+    const now = await settle(page);
+    assert.equal(now - before, frames, name);
+    before = now;
+    selected += frames;
+  }
+  // Each tap that took tile 0 did what a click in its box does.
+  const script = Array.from({ length: selected }, () => `${code.press} ${x0 + 20} ${y0 + 23}`);
+  sameframes(await frames(page), native(deal, script, dir).frames);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('Tab goes from the board to each button and back with a visible ring, and the board keeps its keys', async () => {
+  const { page, errors } = await open(run.browser, run.server.url);
+  await settle(page, 1);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  const focused = () => page.evaluate(() => {
+    const e = document.activeElement;
+    return [e.id || e.textContent, getComputedStyle(e).outlineStyle];
+  });
+  const order = ['Undo', 'Redo', 'New deal', 'Next tiles', 'Next background'];
+  for (const name of order) {
+    await page.keyboard.press('Tab');
+    assert.deepEqual(await focused(), [name, 'solid'], `Tab to ${name}`);
+  }
+  for (const name of [...order.slice(0, -1)].reverse()) {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.deepEqual(await focused(), [name, 'solid'], `Shift+Tab to ${name}`);
+  }
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.deepEqual(await focused(), ['screen', 'solid'], 'back on the board');
+  const before = await framecount(page);
+  await page.keyboard.press('F2');
+  assert.equal(await settle(page), before + 1, 'F2 on the board still goes to the game');
+  // The board has a name, and the prompt is read out beside it.
+  const tree = await page.accessibility.snapshot({ interestingOnly: false });
+  const named = (node) => node.name === 'Pagoda board' || (node.children || []).some(named);
+  assert.ok(named(tree), 'the board is named');
+  const live = () => page.$eval('#prompt', (p) => [p.getAttribute('aria-live'), p.textContent]);
+  assert.deepEqual(await live(), ['polite', 'Click on a tile']);
+  await play(page, `${(await codes(page)).press} ${tilepx(2, 0) + 20} ${tilepy(0, 0) + 23}`);
+  await settle(page);
+  assert.deepEqual(await live(), ['polite', 'Click on another tile']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('New deal asks first once a pair is gone, and a cleared board is celebrated with its time and a new deal', async () => {
+  const { page, errors } = await open(run.browser, run.server.url);
+  await settle(page, 1);
+  const deal = await faces(page);
+  const shown = () => page.$eval('#cleared', (c) => !c.classList.contains('hidden'));
+  // No pair gone yet: the button deals at once.
+  let before = await framecount(page);
+  await page.click('#buttons button[data-input="deal"]');
+  assert.equal(await settle(page), before + 1);
+  assert.equal(await page.$('#confirm[open]'), null, 'no question on a fresh deal');
+  // All but the last pair of the deal's own clearing order taken: a game
+  // kept as the page keeps it, then loaded.
+  const fresh = await page.evaluate(() => localStorage.getItem('pagoda-game'));
+  const order = fresh.split('\n')[2].split(' ').slice(1).map(Number);
+  await page.evaluate((text) => localStorage.setItem('pagoda-game', text), fresh.replace(/\nremoved 0\n/, '\nremoved 142\n'));
+  await page.reload();
+  await settle(page, 1);
+  assert.equal(await shown(), false);
+  before = await framecount(page);
+  await page.click('#buttons button[data-input="deal"]');
+  await page.waitForSelector('#confirm[open]');
+  await page.click('#confirmno');
+  assert.equal(await settle(page), before, 'Keep playing deals nothing');
+  const code = await codes(page);
+  const [a, b] = order.slice(142);
+  for (const t of [a, b]) {
+    const [x, y] = await page.evaluate((t) => { const p = Module._webfreebox(t); return [p >> 16, p & 0xffff]; }, t);
+    await play(page, `${code.press} ${x + 20} ${y + 23}`);
+  }
+  await page.waitForSelector('#cleared:not(.hidden)');
+  assert.match(await page.$eval('#clearedtext', (p) => p.textContent), /^Board cleared in \d+:\d\d\. Well played!$/);
+  assert.equal(await page.evaluate(() => Module._webremoved()), 144);
+  await page.click('#clearednew');
+  await settle(page);
+  assert.equal(await page.evaluate(() => Module._webhistory()), 0, 'a new deal');
+  assert.equal(await shown(), false);
+  assert.notDeepEqual(await faces(page), deal);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('an idle page sleeps: its main thread busy at most 0.5 % of 10 s', async () => {
+  const { page, errors } = await open(run.browser, run.server.url);
+  await settle(page, 1);
+  await new Promise((done) => setTimeout(done, 1000));
+  const busy = async () => (await page.metrics()).TaskDuration;
+  const t0 = Date.now(), b0 = await busy();
+  await new Promise((done) => setTimeout(done, 10000));
+  const share = (await busy() - b0) / ((Date.now() - t0) / 1000);
+  assert.ok(share <= 0.005, `busy ${(100 * share).toFixed(2)} % of the time`);
+  console.log(`idle page: main thread busy ${(100 * share).toFixed(3)} % of 10 s`);
   assert.deepEqual(errors, []);
   await page.close();
 });

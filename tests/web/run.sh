@@ -32,4 +32,10 @@ if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modu
   npm ci --no-audit --no-fund --loglevel=error
 fi
 export PAGODA_WEB_SITE=$build/web/site PAGODA_WEBFRAMES=$webframes PAGODA_SOURCE_DIR=$source
-exec node --test serve.test.mjs page.test.mjs keep.test.mjs screens.test.mjs
+# One file at a time: the key repeat and idle tests count against the clock,
+# which other browsers loading beside them would slow.
+status=0
+for file in serve page keep app screens; do
+  node --test "$file.test.mjs" || status=1
+done
+exit $status

@@ -1,0 +1,153 @@
+// app.test.mjs -- the page as an app: the game's files failing to load say
+// so in one sentence with a way to try again, and no button then throws;
+// loading shows its progress on a slow link; the page installs, plays
+// offline once visited, and takes a new build on the next visit.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { cpSync, readFileSync, rmSync, truncateSync, statSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { framecount, open, scratch, settle, site, source, start, statustext, waitstatus } from './harness.mjs';
+
+let dir;
+before(() => { dir = scratch(); });
+after(() => rmSync(dir, { recursive: true, force: true }));
+
+// A copy of the built site to spoil or rebuild.
+function copy(name) {
+  const folder = join(dir, name);
+  rmSync(folder, { recursive: true, force: true });
+  cpSync(site, folder, { recursive: true });
+  return folder;
+}
+
+const NOLOAD = 'The game could not be loaded from this server; check the connection and try again.';
+const failures = [
+  ['no pagoda.data', (f) => rmSync(join(f, 'pagoda.data')), NOLOAD],
+  ['pagoda.data cut short', (f) => truncateSync(join(f, 'pagoda.data'), statSync(join(f, 'pagoda.data')).size >> 1),
+    'The game\'s pictures arrived incomplete; try again.'],
+  ['no pagoda.wasm', (f) => rmSync(join(f, 'pagoda.wasm')), NOLOAD],
+  ['pagoda.wasm not WebAssembly', (f) => writeFileSync(join(f, 'pagoda.wasm'), 'not found'), NOLOAD],
+  ['no pagoda.js', (f) => rmSync(join(f, 'pagoda.js')), NOLOAD],
+];
+
+test('a game file that fails to load gives one sentence and Try again, which loads the game once it is back', async () => {
+  for (const [name, spoil, sentence] of failures) {
+    const folder = copy('spoilt');
+    spoil(folder);
+    const run = await start(folder);
+    try {
+      const { page, errors } = await open(run.browser, run.server.url);
+      await waitstatus(page, sentence);
+      assert.equal(await statustext(page), sentence, name);
+      assert.equal(await page.$eval('#again', (b) => [b.textContent, b.classList.contains('hidden')].join()), 'Try again,false', name);
+      // Every button now does nothing, without a page error.
+      for (const button of await page.$$('#buttons button')) await button.evaluate((b) => b.click());
+      await page.focus('#screen');
+      await page.keyboard.press('Enter');
+      assert.equal(await framecount(page), 0, name);
+      // The files back in place, Try again plays.
+      cpSync(site, folder, { recursive: true });
+      await Promise.all([page.waitForNavigation(), page.click('#again')]);
+      await settle(page, 1);
+      assert.equal(await statustext(page), '', name);
+      assert.deepEqual(errors.filter((e) => !e.startsWith('Failed to load resource')), [], name);
+      await page.close();
+    } finally {
+      await run.stop();
+    }
+  }
+});
+
+test('on a slow link the page shows how far loading has come', async () => {
+  const run = await start();
+  try {
+    const { page, errors } = await open(run.browser, 'about:blank');
+    await page.emulateNetworkConditions({ download: 150 * 1024, upload: 150 * 1024, latency: 40 });
+    await page.evaluateOnNewDocument(() => {
+      window.pagodaseen = [];
+      setInterval(() => {
+        const s = document.getElementById('status');
+        const bar = document.getElementById('progress');
+        const text = s && bar && !bar.classList.contains('hidden') ? s.textContent : '';
+        if (text && !window.pagodaseen.includes(text)) window.pagodaseen.push(text);
+      }, 50);
+    });
+    await page.goto(run.server.url);
+    // A button pressed while the game loads does nothing.
+    await page.click('#buttons button[data-input="undo"]');
+    await settle(page, 1);
+    const seen = await page.evaluate(() => window.pagodaseen);
+    assert.ok(seen.length >= 3, `progress shown: ${JSON.stringify(seen)}`);
+    for (const text of seen) assert.match(text, /^Loading the game: \d+ KB$/);
+    assert.equal(await page.$eval('#progress', (p) => p.classList.contains('hidden')), true, 'the bar gone once loaded');
+    assert.deepEqual(errors, []);
+    await page.close();
+  } finally {
+    await run.stop();
+  }
+});
+
+// The build marked in the page's head, or null for the first.
+const build = (page) => page.evaluate(() => document.querySelector('meta[name=build]')?.content ?? null);
+
+// The worker controls the page and its cache holds every file it lists.
+async function kept(page) {
+  await page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    if (!registration || !registration.active || !navigator.serviceWorker.controller) return false;
+    const names = await caches.keys();
+    return names.length === 1;
+  }, { timeout: 20000, polling: 200 });
+  return page.evaluate(async () => (await caches.keys())[0]);
+}
+
+test('the page installs, plays offline once visited, and takes a new build on the next visit', async () => {
+  const folder = copy('app');
+  const run = await start(folder);
+  let server = run.server;
+  try {
+    // The browser's own profile, as an installing browser has.
+    const page = await run.browser.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(server.url);
+    await page.waitForFunction(() => typeof Module === 'object' && Module._webremoved && Module._webremoved() === 0);
+    const client = await page.createCDPSession();
+    const { installabilityErrors } = await client.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const first = await kept(page);
+    assert.match(first, /^pagoda-[0-9a-f]{16}$/);
+    // The server stopped, a reload plays.
+    const port = server.address().port;
+    server.closeAllConnections();
+    await new Promise((done) => server.close(done));
+    await page.reload();
+    await page.waitForFunction(() => Module._webremoved && document.getElementById('status').textContent === '');
+    const faces = await page.evaluate(() => Module._webface(0));
+    assert.ok(faces >= 0, 'a deal offline');
+    // A new build on the server: the next visit still plays the kept one
+    // while the new one is fetched, and the visit after plays the new one.
+    writeFileSync(join(folder, 'index.html'), readFileSync(join(folder, 'index.html'), 'utf8')
+      .replace('<title>Pagoda</title>', '<title>Pagoda</title><meta name="build" content="2">'));
+    const files = readFileSync(join(folder, 'sw.js'), 'utf8').match(/const FILES = \[(.*)\];/)[1]
+      .split(', ').map((f) => f.slice(1, -1)).filter((f) => f !== './');
+    execFileSync('cmake', [`-DSOURCE=${join(source, 'web')}`, `-DSITE=${folder}`, `-DFILES=${files.join(',')}`,
+      '-P', join(source, 'web', 'worker.cmake')]);
+    const { serve } = await import('../../tools/webserve.mjs');
+    server = await serve(folder, port);
+    await page.reload();
+    assert.equal(await build(page), null);
+    await page.waitForFunction(async (old) => (await caches.keys()).join() !== old, { timeout: 20000, polling: 200 }, first);
+    const second = await kept(page);
+    assert.notEqual(second, first);
+    await page.reload();
+    assert.equal(await build(page), '2');
+    assert.deepEqual(errors, []);
+    await page.close();
+  } finally {
+    server.close();
+    await run.stop().catch(() => {});
+  }
+});
