@@ -46,6 +46,12 @@ test('on every screen the board fills its dimension sharply, and nothing spills 
     assert.deepEqual(l.canvas, [640 * scale, 400 * scale], `${name}: the canvas at the next whole scale at or above ${(l.width * ratio / 640).toFixed(2)}`);
     if (touch) {
       for (const b of l.buttons) assert.ok(b.height >= 44, `${name}: ${b.name} is ${b.height} px tall`);
+      // No double-tap zoom, pull-to-refresh or text selection on the page.
+      const styles = await page.evaluate(() => {
+        const body = getComputedStyle(document.body), board = getComputedStyle(document.getElementById('screen'));
+        return [body.touchAction, body.overscrollBehaviorY, body.userSelect, board.touchAction, board.userSelect];
+      });
+      assert.deepEqual(styles, ['manipulation', 'none', 'none', 'none', 'none'], name);
     }
     assert.equal(await page.evaluate(() => window.pagodabad), 0, `${name}: every game pixel one block of its colour`);
     assert.deepEqual(errors, [], name);
