@@ -26,7 +26,7 @@ void start(int aids) {
         std::vector<rgb> palette;
         for (int k = 0; k < 256; k++) palette.push_back(tilecolour(k));
         writepcx("tiles0.pcx", 376, 238, tileimage(376, 238), palette);
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        usedummyvideo();
         startup();
         done = true;
     }

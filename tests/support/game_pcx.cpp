@@ -1,9 +1,6 @@
 // game_pcx.cpp -- the PCX writer and the scratch directory of the picture tests.
 #include "support/game_pcx.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +28,8 @@ void enterscratchdir() {
     // After the first call the working directory is the scratch directory.
     static bool entered;
     if (entered) std::filesystem::remove_all("data");
-    if (chdir(scratchdir().c_str()) != 0 || mkdir("data", 0700) != 0) abort();
+    std::error_code failed;
+    std::filesystem::current_path(scratchdir(), failed);
+    if (failed || !std::filesystem::create_directory("data", failed)) abort();
     entered = true;
 }

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "support/game_board.h"
 #include "support/game_pcx.h"
+#include "support/screen.h"
 
 void startinscratch(void (*pictures)()) {
     enterscratchdir();
@@ -14,7 +15,6 @@ void startinscratch(void (*pictures)()) {
     for (int k = 0; k < 256; k++) palette.push_back(tilecolour(k));
     writepcx("tiles0.pcx", TILESETW, TILESETH, tileimage(TILESETW, TILESETH), palette);
     if (pictures) pictures();
-    // Without a driver named, SDL may pick a text terminal and draw into it.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    usedummyvideo();
     startup();
 }

@@ -8,10 +8,15 @@
 
 static bool open;
 
+void usedummyvideo() {
+    // putenv keeps the string itself, and both POSIX and Windows have it.
+    static char dummy[] = "SDL_VIDEODRIVER=dummy";
+    if (!getenv("SDL_VIDEODRIVER")) putenv(dummy);
+}
+
 void openscreen() {
     if (open) return;
-    // Without a driver named, SDL may pick a text terminal and draw into it.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    usedummyvideo();
     opendisplay(640, 400);
     open = true;
 }

@@ -12,6 +12,9 @@ struct rgb {
     bool operator==(const rgb &) const = default;
 };
 
+// Without a driver named, SDL may pick a text terminal and draw into it: this
+// names the dummy driver unless SDL_VIDEODRIVER already names one.
+void usedummyvideo();
 void openscreen();                  // opendisplay(640, 400) on the dummy driver, once per process
 // The display closed if open and opened again at windowscale = scale (1 to 8
 // or SCALEAUTO), for tests of the window itself.
