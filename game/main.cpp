@@ -18,9 +18,13 @@ int main(int argc, char **argv) {
     case OPT_VERSION:
         printf("Pagoda %s\n", PAGODA_VERSION);
         return 0;
-    case OPT_USAGE:
-        fprintf(stderr, "pagoda: %s (pagoda --help tells more)\n", why);
+    case OPT_USAGE: {
+        char text[sizeof why + 40];
+        snprintf(text, sizeof text, "pagoda: %s (pagoda --help tells more)\n", why);
+        fputs(text, stderr);
+        showfatal(text);
         return EXIT_USAGE;
+    }
     default:
         break;
     }
