@@ -14,6 +14,7 @@ int main(int argc, char **argv) {
     switch (readoptions(argc, argv, getenv("PAGODA_SCALE"), &scale, why, sizeof why)) {
     case OPT_HELP:
         fputs(helptext, stdout);
+        fputs(helpnotes, stdout);
         return 0;
     case OPT_VERSION:
         printf("Pagoda %s\n", PAGODA_VERSION);

@@ -21,6 +21,9 @@ void showfatal(const char *text);
 // How a player starts the installed game from anywhere, for the message of
 // a game started away from its pictures ("use the installed pagoda command").
 extern const char *const howtostart;
+// What --help adds after its own text where the platform's names differ
+// from those the text uses: "" on the desktop and the web.
+extern const char *const helpnotes;
 
 // ---- display (display.cpp) ----
 

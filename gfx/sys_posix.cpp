@@ -13,6 +13,7 @@
 volatile sig_atomic_t endasked;
 
 const char *const howtostart = "use the installed pagoda command";
+const char *const helpnotes = "";
 
 // A FIFO named like a picture would hold the game forever in open, waiting
 // for a writer, and a device can be read without end, so the file is opened

@@ -11,6 +11,7 @@
 volatile sig_atomic_t endasked;
 
 const char *const howtostart = "use the installed pagoda command";
+const char *const helpnotes = "";
 
 // Every file of the package is a regular file in memory, which never makes
 // a reader wait; anything else is refused all the same.
