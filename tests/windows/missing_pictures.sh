@@ -11,11 +11,13 @@ mkdir -p "$shots"
 dir=$(mktemp -d -p "$scratch")
 (cd "$dir" && exec "$pagoda" >"$scratch/out" 2>"$scratch/err") &
 pid=$!
-# The box is the window named Pagoda that is not the game's 640 x 400 one.
+# The box is the window named Pagoda that is narrower than the game's,
+# which wine opens too, with its frame, before the pictures are looked for.
 box=
 for _ in $(seq 200); do
   for w in $(xdotool search --name '^Pagoda$' 2>/dev/null); do
-    xwininfo -id "$w" | grep -q 'Width: 640$' || box=$w
+    width=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')
+    [ -n "$width" ] && [ "$width" -lt 600 ] && box=$w
   done
   [ -n "$box" ] && break
   sleep 0.1
