@@ -3,10 +3,13 @@
 // state SDL keeps.
 #include <algorithm>
 
-#include "SDL.h"
-#include "SDL_syswm.h"
+// The game's headers before SDL_syswm.h, which on Windows brings windows.h,
+// whose console header defines MOUSE_MOVED as a macro of its own.
 #include "gfx/gfx.h"
 #include "gfx/platform.h"
+
+#include "SDL.h"
+#include "SDL_syswm.h"
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <dlfcn.h>
 #endif
