@@ -11,7 +11,9 @@
 // then go one by one as they come free: if even that game cannot clear the
 // board, no split below the choice can. A failed choice records which
 // earlier choices took part in it, so the search jumps back past choices
-// that had nothing to do with it.
+// that had nothing to do with it, and a choice that runs out leaves behind
+// the set of earlier splits that doomed it, so that no later branch holding
+// the same splits is entered again.
 #include <chrono>
 #include <cstring>
 
@@ -147,6 +149,7 @@ struct choice {
     int ncands, next;        // candidates for a's partner; the one in force is next - 1
     int rest;                // when only two were left besides, the first of them, else -1
     depths blame;            // earlier choices that took part in the failures below this one
+    int split;               // the split in force, as a bit of splitsinforce
 };
 
 constexpr int MAXDEPTH = NUMTILES / 2;
@@ -157,6 +160,39 @@ int verdict;
 void pair(int a, int b) {
     partner[a] = b;
     partner[b] = a;
+}
+
+// ---- failures learned: sets of splits that cannot all stand together.
+// A split is a bit, three to a group: which of the group's other tiles its
+// first tile goes with. The looser game only gets stricter as more groups
+// are split, so a set that failed once fails wherever it stands again, for
+// the rest of the search of this board. Kept in a ring of bounded size;
+// each split lists the sets that hold it, in a smaller ring of its own, so
+// that putting one split in force looks only at those. An entry of a list
+// whose set has since been replaced points at another learned set, still
+// true, merely less likely to fit. ----
+constexpr int MAXSPLITS = MAXGROUPS * 3;
+constexpr int MAXLEARNED = 4096;
+constexpr int PERSPLIT = 64;
+constexpr int LEARNEDMOST = 12;  // a longer set seldom stands again whole
+tilebits learned[MAXLEARNED];
+int nextlearned;
+int holding[MAXSPLITS][PERSPLIT], nholding[MAXSPLITS];
+tilebits splitsinforce;
+
+bool within(const tilebits &a, const tilebits &b) {
+    return !(a.w[0] & ~b.w[0]) && !(a.w[1] & ~b.w[1]) && !(a.w[2] & ~b.w[2]);
+}
+
+// A learned set that holds split s and stands whole among the splits in
+// force, or null.
+const tilebits *learnedfailure(int s) {
+    int n = nholding[s] < PERSPLIT ? nholding[s] : PERSPLIT;
+    for (int k = 0; k < n; k++) {
+        const tilebits &l = learned[holding[s][k]];
+        if (l.has(s) && within(l, splitsinforce)) return &l;
+    }
+    return nullptr;
 }
 
 void unpair(int a) {
@@ -174,7 +210,12 @@ int unpairedin(int g, int *list) {
 // Puts the next candidate of c in force; two tiles left over then have
 // one split only, which costs no choice.
 void apply(choice &c) {
-    pair(c.a, c.cands[c.next++]);
+    int b = c.cands[c.next++];
+    pair(c.a, b);
+    int m = 1;
+    while (members[c.g][m] != b) m++;
+    c.split = c.g * 3 + m - 1;
+    splitsinforce.add(c.split);
     int left[NUMTILES];
     c.rest = -1;
     if (unpairedin(c.g, left) == 2) {
@@ -184,6 +225,7 @@ void apply(choice &c) {
 }
 
 void retract(const choice &c) {
+    splitsinforce.drop(c.split);
     unpair(c.a);
     if (c.rest >= 0) unpair(c.rest);
 }
@@ -211,11 +253,45 @@ depths blamefor(const tilebits &stuck) {
     return b;
 }
 
+// The choices that put the splits of a learned set in force.
+depths blamefor(const tilebits *set) {
+    depths b{};
+    for (int d = 0; d < depth; d++)
+        if (set->has(stack[d].split)) b.add(d);
+    return b;
+}
+
+// Remembers that the splits of the choices in blame cannot all stand.
+void learn(const depths &blame) {
+    tilebits set{};
+    int n = 0;
+    for (int d = 0; d < depth; d++)
+        if (blame.has(d)) {
+            set.add(stack[d].split);
+            n++;
+        }
+    if (n == 0 || n > LEARNEDMOST) return;
+    int at = nextlearned++ % MAXLEARNED;
+    learned[at] = set;
+    for (int d = 0; d < depth; d++)
+        if (blame.has(d)) {
+            int s = stack[d].split;
+            holding[s][nholding[s]++ % PERSPLIT] = at;
+        }
+}
+
 // Looks at the choices in force: 1 with solveorder filled when a split
 // below them clears the board, 0 when none can (with who is to blame), or
 // -1 with a new choice pushed and put in force.
 int examine(depths &blame) {
     solvenodes++;
+    // No set learned since stands whole without the latest choice: it was
+    // learned when a choice ran out, and that undid the latest of its own.
+    if (depth > 0)
+        if (const tilebits *l = learnedfailure(stack[depth - 1].split)) {
+            blame = blamefor(l);
+            return 0;
+        }
     int taken[NUMTILES];
     tilebits stuck;
     if (playout(taken, stuck) < ntiles) {
@@ -283,7 +359,9 @@ int examine(depths &blame) {
             apply(probe);
             int t[NUMTILES];
             tilebits st;
-            if (playout(t, st) < ntiles)
+            if (const tilebits *l = learnedfailure(probe.split))
+                reasons.join(blamefor(l));
+            else if (playout(t, st) < ntiles)
                 reasons.join(blamefor(st));
             else
                 kept[nkept++] = list[m];
@@ -338,6 +416,7 @@ bool backjump(depths blame) {
                 return true;
             }
             blame = c.blame;
+            learn(blame);
         }
         depth--;
     }
@@ -493,6 +572,9 @@ void solvestart() {
     }
     solvelength = 0;
     depth = 0;
+    splitsinforce = tilebits{};
+    nextlearned = 0;
+    for (int &n : nholding) n = 0;
     for (tilebits &p : lostpositions) p = tilebits{};
     path[0].on = board;
     findmoves(path[0]);
