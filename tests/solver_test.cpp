@@ -99,9 +99,23 @@ TEST(Solver, HandMadeBoards) {
     }
 }
 
-// Boards of random games that took the solver longest in the benchmark, each
-// a tile a character in table order: '.' for a tile taken, else its face
-// as a digit of base 44 (0-9, a-z, A-H). Too large for the plain search, and
+// Puts a board on the table, a tile a character in table order: '.' for a
+// tile taken, else its face as a digit of base 44 (0-9, a-z, A-H).
+void loadboard(const char *board) {
+    const std::string digits = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGH";
+    scanlayout(layout);
+    ASSERT_EQ(strlen(board), static_cast<size_t>(NUMTILES));
+    for (int i = 0; i < NUMTILES; i++) {
+        if (board[i] == '.') {
+            tiles[i].flags |= TF_REMOVED;
+        } else {
+            tiles[i].face = static_cast<int>(digits.find(board[i]));
+        }
+    }
+}
+
+// Boards of random games that took the solver longest in the benchmark, in
+// the characters loadboard reads. Too large for the plain search, and
 // those the split search must back out of choices for: a win must replay,
 // and both ways of running the solver must give the verdict found.
 TEST(Solver, HardBoardsOfTheBenchmark) {
@@ -121,17 +135,8 @@ TEST(Solver, HardBoardsOfTheBenchmark) {
         {"D8hj5njE4tt.phAunj7fnp4w.cxd4.26.abv7u9id7u...xug5.po.3217xrrf6m.i.s0s58.w1kcfwvm5rhd6vtlvwd04.9h3.3f.8..eo.nle2amm1tp.9.9k32g61re....bxjBCFec8c", SOLVE_LOST},  // 9.6 ms
         {"tm9502rui64r.43xd0Ef8rto.woqc54b2ih53v06c.B.r.1v5v.22.pa8bv778Fe.j.o8hmoqcxljk9774pdpeflt16s.3.Dw3..6.s09nfbgcsupjdx1s1h.dHgxnhujf.A.GmCtka9mbu.", SOLVE_LOST},  // 30.1 ms
     };
-    const std::string digits = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGH";
     for (const auto &c : cases) {
-        scanlayout(layout);
-        ASSERT_EQ(strlen(c.board), static_cast<size_t>(NUMTILES));
-        for (int i = 0; i < NUMTILES; i++) {
-            if (c.board[i] == '.') {
-                tiles[i].flags |= TF_REMOVED;
-            } else {
-                tiles[i].face = static_cast<int>(digits.find(c.board[i]));
-            }
-        }
+        loadboard(c.board);
         for (int budget : {1500, 0}) {
             solveplainbudget = budget;
             int got = solvewhole();
@@ -141,6 +146,32 @@ TEST(Solver, HardBoardsOfTheBenchmark) {
                 EXPECT_EQ(replaysolution(), "") << c.board;
             }
         }
+    }
+}
+
+// Boards on which the split search alone, with no plain search first, must
+// decide within a count of examined choices: one it decides that fast only
+// when a failure blames just the choices that split a group with a free
+// tile left stuck, so that it jumps back past choices that had no part in
+// it; and one of the hard boards above, that fast only when splits found to
+// fail together are remembered and never put in force together again.
+TEST(Solver, SearchesNoMoreThanItMust) {
+    struct {
+        const char *board;
+        int want;
+        long most;
+    } const cases[] = {
+        {".................862..........9..1..6............4.9..7...1...9..7.742.8.......9..80..801.6..7.464..1...........................................", SOLVE_LOST, 10},
+        {".3rdnkwDma..Biqqfdxxj8HAp5.lj.r..kg.w9.m0.sx..htm5.pg.xw9.h48.t7se.00q.0..sfsg.ie.m6j.p72id7fe.ah4.8t.g..a642liujnC......9.atwdvq8h.Gvp4f9u7oe3o", SOLVE_WIN, 144},
+    };
+    for (const auto &c : cases) {
+        loadboard(c.board);
+        solveplainbudget = 0;
+        solvenodes = 0;
+        int got = solvewhole();
+        solveplainbudget = 1500;
+        EXPECT_EQ(got, c.want) << c.board;
+        EXPECT_LE(solvenodes, c.most) << c.board;
     }
 }
 
