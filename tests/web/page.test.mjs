@@ -160,6 +160,14 @@ test('a held Left undoes as many pairs as on the desktop, the browser\'s own rep
   for (const line of plan(deal, 30, dir).filter((l) => l.startsWith(`${press} `))) await queue(page, line);
   const before = await settle(page);
   await page.focus('#screen');
+  // The hold is timed where the game sees it, by the page's own clock: on a
+  // busy machine the test's keys reach the page late, and not equally late
+  // at both ends.
+  await page.evaluate(() => {
+    window.pagodahold = {};
+    addEventListener('keydown', (e) => { window.pagodahold.down ??= e.timeStamp; }, { capture: true });
+    addEventListener('keyup', (e) => { window.pagodahold.up = e.timeStamp; }, { capture: true });
+  });
   // The browser repeats a held key every 30 ms or so, each keydown marked as a repeat.
   const t0 = Date.now();
   await page.keyboard.down('ArrowLeft');
@@ -168,7 +176,7 @@ test('a held Left undoes as many pairs as on the desktop, the browser\'s own rep
     await page.keyboard.down('ArrowLeft');
   }
   await page.keyboard.up('ArrowLeft');
-  const held = Date.now() - t0;
+  const held = Math.round(await page.evaluate(() => window.pagodahold.up - window.pagodahold.down));
   const steps = (await settle(page)) - before;
   const want = desktopsteps(held);
   assert.ok(Math.abs(steps - want) <= 1, `${steps} undo steps for a ${held} ms hold; the desktop game takes ${want}`);
