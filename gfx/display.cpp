@@ -42,7 +42,15 @@ static int presentscale;  // the whole scale of the picture, 0 between whole sca
 static blockweight *columns, *rows;
 static uint32_t *sparerows;   // two rows of the picture, for blending rows
 static uint32_t *gamepixels;  // one game row in the window's pixels
+// Each game pixel's run of whole columns in a 32-bit window: its first
+// column (where it has none, the first whole column after it) and its
+// length.
+// The first nwidestores runs end at least runstore columns before the
+// picture's edge; 0 where some run is longer than 8.
+static int *runat, *runlen;
+static int nwidestores, runstore;
 static int *blendedcolumns;   // the columns where two blocks meet, nblended of them
+static int *blendedfrom;      // the game pixel left of each
 static int nblended;
 static uint32_t *blendleft, *blendright;  // the game pixels either side of each, in a 32-bit window
 static uint16_t *blendbyteweights;        // each one's weight, once for each byte of its pixel
@@ -139,9 +147,12 @@ static void placepicture() {
         blendleft = static_cast<uint32_t *>(malloc(sizeof(uint32_t) * static_cast<size_t>(vxsize)));
         blendright = static_cast<uint32_t *>(malloc(sizeof(uint32_t) * static_cast<size_t>(vxsize)));
         blendbyteweights = static_cast<uint16_t *>(malloc(4 * sizeof(uint16_t) * static_cast<size_t>(vxsize)));
+        blendedfrom = static_cast<int *>(malloc(sizeof(int) * static_cast<size_t>(vxsize)));
+        runat = static_cast<int *>(malloc(sizeof(int) * static_cast<size_t>(vxsize)));
+        runlen = static_cast<int *>(malloc(sizeof(int) * static_cast<size_t>(vxsize)));
     }
     if (!columns || !rows || !sparerows || !blendedcolumns || !gamepixels || !blendleft || !blendright ||
-        !blendbyteweights)
+        !blendbyteweights || !blendedfrom || !runat || !runlen)
         nomem(6);
     blockweights(vxsize, picturew, columns);
     blockweights(vysize, pictureh, rows);
@@ -149,8 +160,20 @@ static void placepicture() {
     for (int j = 0; j < picturew; j++) {
         if (columns[j].w == BLOCKONE) continue;
         for (int k = 0; k < 4; k++) blendbyteweights[4 * nblended + k] = columns[j].w;
+        blendedfrom[nblended] = columns[j].from;
         blendedcolumns[nblended++] = j;
     }
+    int longest = 0;
+    for (int i = 0, j = 0; i < vxsize; i++) {
+        while (j < picturew && (columns[j].from < i || columns[j].w != BLOCKONE)) j++;
+        runat[i] = j;
+        while (j < picturew && columns[j].from == i && columns[j].w == BLOCKONE) j++;
+        runlen[i] = j - runat[i];
+        longest = std::max(longest, runlen[i]);
+    }
+    runstore = longest <= 2 ? 2 : longest <= 4 ? 4 : longest <= 8 ? 8 : 0;
+    nwidestores = 0;
+    while (nwidestores < vxsize && runat[nwidestores] + runstore <= picturew) nwidestores++;
 }
 
 static SDL_Surface *setmode(int w, int h, Uint32 flags) {
@@ -277,6 +300,9 @@ void closedisplay() {
     free(sparerows);
     free(gamepixels);
     free(blendedcolumns);
+    free(blendedfrom);
+    free(runat);
+    free(runlen);
     free(blendleft);
     free(blendright);
     free(blendbyteweights);
@@ -285,7 +311,7 @@ void closedisplay() {
     wide = nullptr;
     columns = rows = nullptr;
     sparerows = gamepixels = nullptr;
-    blendedcolumns = nullptr;
+    blendedcolumns = blendedfrom = runat = runlen = nullptr;
     SDL_Quit();
 }
 
@@ -328,7 +354,7 @@ static inline uint16_t blend(uint16_t a, uint16_t b, uint32_t w) {
 // pixel took three times as long as writing the whole window. The shifting
 // loop has no table to read and runs as vector code.
 template <int S>
-static void widen32(uint32_t *out, const uint16_t *in, int n) {
+__attribute__((always_inline)) static inline void widen32(uint32_t *out, const uint16_t *in, int n) {
     if (shiftwide && rshift == 16 && gshift == 8 && bshift == 0) {
         // The layout of every 24-bit X display: with the shifts known the
         // loop becomes vector code, which shifts by a variable amount did not.
@@ -390,9 +416,72 @@ static void widen16by(uint16_t *out, const uint16_t *in, int n) {
         for (int k = 0; k < S; k++) out[k] = in[i];
 }
 
+// A 32-bit window's rows at the whole scales, also compiled for AVX2 as
+// widen16 is: twice the pixels a vector, and the blocks of scales 3, 5 and 7
+// fit its lanes better.
+#ifdef PAGODA_TARGET_CLONES
+__attribute__((target_clones("avx2", "default")))
+#endif
+static void widen32by(uint32_t *out, const uint16_t *in, int n, int scale) {
+    switch (scale) {
+    case 1: widen32<1>(out, in, n); return;
+    case 2: widen32<2>(out, in, n); return;
+    case 3: widen32<3>(out, in, n); return;
+    case 4: widen32<4>(out, in, n); return;
+    case 5: widen32<5>(out, in, n); return;
+    case 6: widen32<6>(out, in, n); return;
+    case 7: widen32<7>(out, in, n); return;
+    case 8: widen32<8>(out, in, n); return;
+    }
+}
+
 // One game row in the window's pixels at the game's own width.
-static void gamerow(uint32_t *out, const uint16_t *in) { widen32<1>(out, in, vxsize); }
+static void gamerow(uint32_t *out, const uint16_t *in) { widen32by(out, in, vxsize, 1); }
 static void gamerow(uint16_t *out, const uint16_t *in) { memcpy(out, in, sizeof(uint16_t) * static_cast<size_t>(vxsize)); }
+
+// Each game pixel's run of columns stored as W copies at once, as vector
+// stores; the copies past a run's end are stored over by the runs and
+// blends after it, and the last runs, too near the picture's edge for that,
+// are stored exactly.
+template <int W>
+__attribute__((always_inline)) static inline void storeruns(uint32_t *out, const uint32_t *row, const int *at,
+                                                            const int *len, int nwide, int n) {
+    int i = 0;
+    for (; i < nwide; i++) {
+        uint32_t *o = out + at[i];
+        const uint32_t v = row[i];
+        for (int k = 0; k < W; k++) o[k] = v;
+    }
+    for (; i < n; i++)
+        for (int k = 0; k < len[i]; k++) out[at[i] + k] = row[i];
+}
+
+// A 32-bit window's row between whole scales from the row in the window's
+// pixels: each game pixel's run of whole columns, then the blends gathered
+// into a row of their own, blended there as vector code byte by byte, and
+// put back. Also compiled for AVX2.
+#ifdef PAGODA_TARGET_CLONES
+__attribute__((target_clones("avx2", "default")))
+#endif
+static void spread32(uint32_t *out, const uint32_t *row, const blockweight *c, int n, const int *blended,
+                     const int *blendfrom, int nb, uint32_t *a, uint32_t *b, const uint16_t *w) {
+    switch (runstore) {
+    case 2: storeruns<2>(out, row, runat, runlen, nwidestores, vxsize); break;
+    case 4: storeruns<4>(out, row, runat, runlen, nwidestores, vxsize); break;
+    case 8: storeruns<8>(out, row, runat, runlen, nwidestores, vxsize); break;
+    default:
+        for (int j = 0; j < n; j++) out[j] = row[c[j].from];
+    }
+    for (int k = 0; k < nb; k++) {
+        a[k] = row[blendfrom[k]];
+        b[k] = row[blendfrom[k] + 1];
+    }
+    auto *x = reinterpret_cast<uint8_t *>(a);
+    const auto *y = reinterpret_cast<const uint8_t *>(b);
+    for (int i = 0; i < 4 * nb; i++)
+        x[i] = static_cast<uint8_t>(static_cast<uint16_t>(x[i] * w[i] + y[i] * (BLOCKONE - w[i])) >> 8);
+    for (int k = 0; k < nb; k++) out[blended[k]] = a[k];
+}
 
 // One game row between whole scales, or at a whole scale past 8: the row in
 // the window's pixels once, then each window column the pixel its weights
@@ -406,22 +495,10 @@ static void spreadrow(T *out, const uint16_t *in) {
     const int *blended = blendedcolumns;
     const int n = picturew, nb = nblended;
     gamerow(row, in);
-    for (int j = 0; j < n; j++) out[j] = row[c[j].from];
     if constexpr (sizeof(T) == 4) {
-        // The blends gathered into a row of their own, blended there as
-        // vector code byte by byte, and put back.
-        uint32_t *a = blendleft, *b = blendright;
-        for (int k = 0; k < nb; k++) {
-            a[k] = row[c[blended[k]].from];
-            b[k] = row[c[blended[k]].from + 1];
-        }
-        auto *x = reinterpret_cast<uint8_t *>(a);
-        const auto *y = reinterpret_cast<const uint8_t *>(b);
-        const uint16_t *w = blendbyteweights;
-        for (int i = 0; i < 4 * nb; i++)
-            x[i] = static_cast<uint8_t>(static_cast<uint16_t>(x[i] * w[i] + y[i] * (BLOCKONE - w[i])) >> 8);
-        for (int k = 0; k < nb; k++) out[blended[k]] = a[k];
+        spread32(out, row, c, n, blended, blendedfrom, nb, blendleft, blendright, blendbyteweights);
     } else {
+        for (int j = 0; j < n; j++) out[j] = row[c[j].from];
         for (int k = 0; k < nb; k++) {
             int j = blended[k];
             out[j] = blend(row[c[j].from], row[c[j].from + 1], c[j].w);
@@ -442,24 +519,20 @@ static void widenrow(T *out, const uint16_t *in) {
         default: spreadrow(out, in); return;
         }
     } else {
-        switch (presentscale) {
-        case 1: widen32<1>(out, in, vxsize); return;
-        case 2: widen32<2>(out, in, vxsize); return;
-        case 3: widen32<3>(out, in, vxsize); return;
-        case 4: widen32<4>(out, in, vxsize); return;
-        case 5: widen32<5>(out, in, vxsize); return;
-        case 6: widen32<6>(out, in, vxsize); return;
-        case 7: widen32<7>(out, in, vxsize); return;
-        case 8: widen32<8>(out, in, vxsize); return;
-        default: spreadrow(out, in); return;
-        }
+        if (presentscale >= 1 && presentscale <= 8)
+            widen32by(out, in, vxsize, presentscale);
+        else
+            spreadrow(out, in);
     }
 }
 
 // Where two blocks of rows meet, the blended row: each window pixel of the
 // rows above and below weighed by the row's weights.
 // A 32-bit window's row byte by byte: in 16-bit lanes it runs as vector
-// code on any x86-64.
+// code on any x86-64, and twice as wide with AVX2.
+#ifdef PAGODA_TARGET_CLONES
+__attribute__((target_clones("avx2", "default")))
+#endif
 static void blendrow(uint32_t *out, const uint32_t *a, const uint32_t *b, uint32_t w) {
     auto *o = reinterpret_cast<uint8_t *>(out);
     auto *x = reinterpret_cast<const uint8_t *>(a), *y = reinterpret_cast<const uint8_t *>(b);
