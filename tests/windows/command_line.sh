@@ -23,7 +23,9 @@ grep -q '^On Windows the Start menu shortcut is the installed pagoda command' "$
 
 "$pagoda" --scale 9 >"$scratch/out" 2>"$scratch/err" &
 pid=$!
-box=$(timeout 20 xdotool search --sync --name '^Pagoda$' | head -n 1)
+# Only once the box is shown can it take the focus: wine names it before it
+# maps it, and focusing it then is an X error that leaves the game waiting.
+box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pagoda$' | head -n 1)
 if [ -z "$box" ]; then
   fail "usage error: no message box appeared"
 else

@@ -12,10 +12,11 @@ dir=$(mktemp -d -p "$scratch")
 (cd "$dir" && exec "$pagoda" >"$scratch/out" 2>"$scratch/err") &
 pid=$!
 # The box is the window named Pagoda that is narrower than the game's,
-# which wine opens too, with its frame, before the pictures are looked for.
+# which wine opens too, with its frame, before the pictures are looked for;
+# only a shown box can take the focus.
 box=
 for _ in $(seq 200); do
-  for w in $(xdotool search --name '^Pagoda$' 2>/dev/null); do
+  for w in $(xdotool search --onlyvisible --name '^Pagoda$' 2>/dev/null); do
     width=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')
     [ -n "$width" ] && [ "$width" -lt 600 ] && box=$w
   done
