@@ -57,13 +57,17 @@ class Game:
         self.args = " ".join(args) or "no option"
         self.pause, self.keypause = pause, keypause
         self.proc = subprocess.Popen([pagoda, *args], cwd=gamedir, env=dict(os.environ, **(env or {})))
-        found = subprocess.run(["xdotool", "search", "--sync", "--name", "^Pagoda$"], capture_output=True,
+        # A numbered deal names itself in the title.
+        title = "^Pagoda - deal %s$" % args[args.index("--deal") + 1] if "--deal" in args else "^Pagoda$"
+        found = subprocess.run(["xdotool", "search", "--sync", "--name", title], capture_output=True,
                                text=True, timeout=20).stdout.split()
         self.window = found[0]
         xdotool("windowfocus", "--sync", self.window)
 
     def click(self, x, y):
-        xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "1")
+        # xdotool waits 100 ms after a click unless told otherwise; the pause
+        # is the game's time.
+        xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "--delay", "0", "1")
         time.sleep(self.pause)
 
     def key(self, name):

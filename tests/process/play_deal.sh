@@ -1,4 +1,4 @@
-# The real game in a real X window, played from the first deal to the empty
+# The real game in a real X window, a numbered deal played to the empty
 # board by reading the screen and clicking, with undo, redo, F1, F2 and Enter.
 . "$(dirname "$0")/common.bash"
 needx

@@ -75,6 +75,18 @@ def screenshot(name=None):
     return w, pixels
 
 
+def waitfor(ready, name=None):
+    """Screenshots until ready(shot) holds, for at most 20 s (a slow machine's
+    time, which only a failing run waits out); the last one."""
+    deadline = time.time() + 20
+    while True:
+        shot = screenshot()
+        if ready(shot) or time.time() > deadline:
+            if name:
+                screenshot(name)
+            return shot
+
+
 def shotpixel(shot, x, y):
     w, pixels = shot
     o = 3 * (y * w + x)
@@ -141,9 +153,21 @@ def faceseen(shot, i):
 
 
 def readface(shot, i):
-    """The face whose cell best fits the tile's face on the screen, shadows allowed, and how well."""
+    """The face whose cell best fits the tile's face on the screen, shadows allowed, and how well:
+    the first of the best, as min() gives it, a cell left as soon as it fits worse than the best."""
     seen = faceseen(shot, i)
-    return min(((f, facefit(seen, cell)) for f, cell in CELLS.items()), key=lambda fd: fd[1])
+    best = None
+    for f, cell in CELLS.items():
+        fit = 0
+        for s, (plain, dark) in zip(seen, cell):
+            if s is not None:
+                fit += min(distance(s, plain), distance(s, dark))
+                if best and fit > best[1]:
+                    break
+        else:
+            if not best or fit < best[1]:
+                best = (f, fit)
+    return best
 
 
 GOOD = 2 * len(SAMPLES)  # a face read off the screen differs by at most a step per sample or so
@@ -151,8 +175,12 @@ GOOD = 2 * len(SAMPLES)  # a face read off the screen differs by at most a step 
 
 # ---- the game ----
 
-game = Game(pagoda, gamedir, pause=0.05, keypause=0.05)
-time.sleep(0.5)
+# A numbered deal, the same on every computer: this player clears it in its
+# 72 removals without taking a pair back, so a run takes as long every time.
+DEAL = 2
+# Every click and key is followed by screenshots until the screen shows its
+# effect, so the game is given no time of its own.
+game = Game(pagoda, gamedir, "--deal", str(DEAL), pause=0, keypause=0)
 
 faces = {}
 gone = []  # removal order, pairs in sequence
@@ -178,23 +206,32 @@ def background_only(shot, area):
     return all(shotpixel(shot, x, y) == bg for y in range(y0, y1, 2) for x in range(x0, x1, 2))
 
 
-shot = screenshot("start")
 start_free = freetiles(set())
+shot = waitfor(lambda s: all(readface(s, i)[1] <= GOOD for i in start_free), "start")
 learn(shot, start_free)
 start_faces = {i: faces[i] for i in start_free}
 
 # A selected tile shows lightened; clicking it again takes the selection back.
 i = start_free[0]
 px, py = position(i)
-before = [shotpixel(shot, px - 2 + x, py + 2 + y) for x, y in SAMPLES]
+
+
+def tilepixels(shot):
+    return [shotpixel(shot, px - 2 + x, py + 2 + y) for x, y in SAMPLES]
+
+
+def lightened(shot):
+    return sum(distance(a, b) for a, b in zip(before, tilepixels(shot))) >= len(SAMPLES)
+
+
+before = tilepixels(shot)
 game.click(*clickpoint(i, start_free))
-shot = screenshot("selected")
-after = [shotpixel(shot, px - 2 + x, py + 2 + y) for x, y in SAMPLES]
-if sum(distance(a, b) for a, b in zip(before, after)) < len(SAMPLES):
+shot = waitfor(lightened, "selected")
+if not lightened(shot):
     fail("a selected tile does not look selected")
 game.click(*clickpoint(i, start_free))
-shot = screenshot()
-if [shotpixel(shot, px - 2 + x, py + 2 + y) for x, y in SAMPLES] != before:
+shot = waitfor(lambda s: tilepixels(s) == before)
+if tilepixels(shot) != before:
     fail("a deselected tile does not look as before")
 
 
@@ -255,17 +292,6 @@ def plan(gone0, dead, limit=4000):
     return path if r else r
 
 
-def waitfor(ready, name=None):
-    """Screenshots until ready(shot) holds, for at most five seconds; the last one."""
-    deadline = time.time() + 5
-    while True:
-        shot = screenshot()
-        if ready(shot) or time.time() > deadline:
-            if name:
-                screenshot(name)
-            return shot
-
-
 def removepair(i, j):
     global shot
     free = freetiles(set(gone))
@@ -293,6 +319,9 @@ def undopair():
     learn(shot, free)
 
 
+backtracked = [0]  # pairs taken back on the way to the empty board
+
+
 def play(maxmoves=700):
     # A player who cannot see under the pile: take pairs until a new tile
     # shows, and back out with Left from a board that leads nowhere.
@@ -309,9 +338,15 @@ def play(maxmoves=700):
                 dead.add(frozenset(gone))
             undopair()
             moves += 1
+            backtracked[0] += 1
         else:
             return
     return len(gone) == 144
+
+
+def dealt(shot):
+    """A full board on the screen: each tile free on it shows a face."""
+    return all(readface(shot, i)[1] <= GOOD for i in freetiles(set()))
 
 
 # Most deals clear on the first try; a deal the search gives up on is
@@ -323,7 +358,7 @@ for attempt in range(5):
     game.key("Return")
     gone.clear()
     faces.clear()
-    shot = screenshot()
+    shot = waitfor(dealt)
     learn(shot, freetiles(set()))
 if len(gone) == 144:
     shot = screenshot("empty")
@@ -353,8 +388,10 @@ else:
     fail("the board was not cleared: %d tiles left" % (144 - len(gone)))
 
 # Enter deals another board; F1 shows other faces; F2 another background.
+removed = len(gone)
+gone.clear()
 game.key("Return")
-shot = screenshot("newdeal")
+shot = waitfor(dealt, "newdeal")
 new_faces = {i: readface(shot, i)[0] for i in start_free}
 if new_faces == start_faces:
     fail("Enter dealt the same faces")
@@ -364,16 +401,26 @@ def faceregions(shot):
     return [[shotpixel(shot, position(i)[0] - 2 + x, position(i)[1] + 2 + y) for x, y in SAMPLES] for i in start_free]
 
 
+def otherfaces(shot, after):
+    return sum(a != b for a, b in zip(faceregions(shot), faceregions(after))) >= len(start_free) // 2
+
+
+corners = [(5, 395), (630, 5), (320, 390)]
+
+
+def otherbackground(shot, after):
+    return any(shotpixel(shot, x, y) != shotpixel(after, x, y) for x, y in corners)
+
+
 game.key("F1")
-after = screenshot("tileset1")
-if sum(a != b for a, b in zip(faceregions(shot), faceregions(after))) < len(start_free) // 2:
+after = waitfor(lambda s: otherfaces(shot, s), "tileset1")
+if not otherfaces(shot, after):
     fail("F1 did not change the faces")
 game.key("F2")
-shot = screenshot("background1")
-corners = [(5, 395), (630, 5), (320, 390)]
-if all(shotpixel(shot, x, y) == shotpixel(after, x, y) for x, y in corners):
+shot = waitfor(lambda s: otherbackground(s, after), "background1")
+if not otherbackground(shot, after):
     fail("F2 did not change the background")
 game.end()
 
-print("%d pairs removed by clicks" % (len(gone) // 2))
+print("%d pairs removed by clicks, %d taken back on the way" % (removed // 2, backtracked[0]))
 finish()

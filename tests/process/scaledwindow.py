@@ -36,8 +36,10 @@ def shot(target, name=None):
 
 
 class Window(Game):
+    # settle() takes two screenshots in a row that agree as the picture, so a
+    # click must be in before the first: the game has 0.2 s for it.
     def __init__(self, *args, env=None):
-        super().__init__(pagoda, gamedir, *args, env=dict(ENV, **(env or {})))
+        super().__init__(pagoda, gamedir, *args, env=dict(ENV, **(env or {})), pause=0.2)
 
     def geometry(self):
         shell = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", self.window).split())
