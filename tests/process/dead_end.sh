@@ -24,10 +24,13 @@ mkdir -p "$shots"
 moves=0
 while read -r a b ax ay bx by verdict; do
   moves=$((moves + 1))
-  xdotool mousemove --window "$window" "$ax" "$ay" click 1
-  xdotool mousemove --window "$window" "$bx" "$by" click 1
+  # Both clicks at once: xdotool would wait 100 ms after each.
+  xdotool mousemove --window "$window" "$ax" "$ay" click --delay 0 1 \
+          mousemove --window "$window" "$bx" "$by" click --delay 0 1
   if [ "$verdict" = win ]; then
-    sleep 0.15
+    # A winnable board leaves the prompt as it was: 0.25 s for the game to
+    # show otherwise.
+    sleep 0.25
     [ "$(prompt)" = "$plain" ] || fail "removal $moves (tiles $a, $b) leaves a winnable board, but the prompt changed"
   else
     now=$plain
