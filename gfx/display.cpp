@@ -55,6 +55,25 @@ static int nblended;
 static uint32_t *blendleft, *blendright;  // the game pixels either side of each, in a 32-bit window
 static uint16_t *blendbyteweights;        // each one's weight, once for each byte of its pixel
 
+// A click changes a tile and the prompt, yet a whole present hands the
+// window system every pixel of the window, 33 MB a frame on a 4K screen.
+// So copyup keeps the game's screen as last presented, rebuilds only the
+// window rows that show a game row that differs from it, and hands SDL
+// only the window columns of those rows that show a changed game pixel.
+// Each game column (row) is shown by the window columns (rows) of
+// columnspan (rowspan): its block and the blended ones either side.
+// presentall makes the next copyup rebuild and present the whole window:
+// set by every new placing of the picture (a new mode, a resize,
+// fullscreen on or off), an expose and a failed lock.
+struct span {
+    int first, last;
+};
+static bool changesonly;  // the platform's choice (platform.h)
+static bool presentall = true;
+static uint16_t *presented;
+static span *columnspan, *rowspan;
+static SDL_Rect *changed;  // at most one rectangle for each game row
+
 // The own screen holds pixels in the format SDL gives a 16-bit window, so
 // SDL's own mapping on that format gives the very values the game has at its
 // own size on the same SDL: the window's format when the window is 16-bit,
@@ -119,6 +138,19 @@ void fitpicture(int areaw, int areah, int *w, int *h) {
     }
 }
 
+// The window columns (or rows) that show each game pixel, from their
+// weights: a blended one shows from + 1 as well.
+static void spans(const blockweight *table, int n, span *of) {
+    for (int j = n - 1; j >= 0; j--) {
+        of[table[j].from].first = j;
+        if (table[j].w != BLOCKONE) of[table[j].from + 1].first = j;
+    }
+    for (int j = 0; j < n; j++) {
+        of[table[j].from].last = j;
+        if (table[j].w != BLOCKONE) of[table[j].from + 1].last = j;
+    }
+}
+
 // The largest picture that fits the window, centred, and its tables.
 static void placepicture() {
     if (fill) {
@@ -150,12 +182,17 @@ static void placepicture() {
         blendedfrom = static_cast<int *>(malloc(sizeof(int) * static_cast<size_t>(vxsize)));
         runat = static_cast<int *>(malloc(sizeof(int) * static_cast<size_t>(vxsize)));
         runlen = static_cast<int *>(malloc(sizeof(int) * static_cast<size_t>(vxsize)));
+        columnspan = static_cast<span *>(malloc(sizeof(span) * static_cast<size_t>(vxsize)));
+        rowspan = static_cast<span *>(malloc(sizeof(span) * static_cast<size_t>(vysize)));
     }
     if (!columns || !rows || !sparerows || !blendedcolumns || !gamepixels || !blendleft || !blendright ||
-        !blendbyteweights || !blendedfrom || !runat || !runlen)
+        !blendbyteweights || !blendedfrom || !runat || !runlen || !columnspan || !rowspan)
         nomem(6);
     blockweights(vxsize, picturew, columns);
     blockweights(vysize, pictureh, rows);
+    spans(columns, picturew, columnspan);
+    spans(rows, pictureh, rowspan);
+    presentall = true;
     nblended = 0;
     for (int j = 0; j < picturew; j++) {
         if (columns[j].w == BLOCKONE) continue;
@@ -252,6 +289,7 @@ void opendisplay(int width, int height) {
     resizable = plan.resizable;
     fill = plan.fill;
     modedepth = plan.depth ? plan.depth : 16;
+    changesonly = plan.changesonly;
     int openw = plan.openw ? plan.openw : vxsize * windowscale, openh = plan.openh ? plan.openh : vysize * windowscale;
     thescreen = setmode(openw, openh, resizable ? SDL_RESIZABLE : 0);
     if (!thescreen) displayfailed("Couldn't set display mode: ", 5, true);
@@ -261,6 +299,11 @@ void opendisplay(int width, int height) {
         videomem = static_cast<uint16_t *>(calloc(static_cast<size_t>(vxsize) * vysize, sizeof(uint16_t)));
         if (!videomem) nomem(6);
         stride = 2 * vxsize;
+        if (changesonly) {
+            presented = static_cast<uint16_t *>(malloc(sizeof(uint16_t) * static_cast<size_t>(vxsize) * vysize));
+            changed = static_cast<SDL_Rect *>(malloc(sizeof(SDL_Rect) * static_cast<size_t>(vysize)));
+            if (!presented || !changed) nomem(6);
+        }
         if (thescreen->format->BitsPerPixel != 16) {
             if (modedepth == 16) {
                 classic565 = true;
@@ -306,6 +349,15 @@ void closedisplay() {
     free(blendleft);
     free(blendright);
     free(blendbyteweights);
+    free(presented);
+    free(changed);
+    free(columnspan);
+    free(rowspan);
+    presented = nullptr;
+    changed = nullptr;
+    columnspan = rowspan = nullptr;
+    changesonly = false;
+    presentall = true;
     blendleft = blendright = nullptr;
     blendbyteweights = nullptr;
     wide = nullptr;
@@ -546,12 +598,13 @@ static void blendrow(uint16_t *out, const uint16_t *a, const uint16_t *b, uint32
     for (int j = 0; j < n; j++) out[j] = blend(a[j], b[j], w);
 }
 
-// The own screen into the window, row by row of the picture: the first row
-// of a block widened from its game row, the block's other rows copied from
-// the row above, a blended row from the two game rows it shows, widened
-// once each into a spare row; the bars around the picture black.
+// The own screen into the window, row by row of the picture, rows first to
+// end - 1 of it: the first row of a block widened from its game row, the
+// block's other rows copied from the row above, a blended row from the two
+// game rows it shows, widened once each into a spare row; the bars around
+// the picture black.
 template <typename T>
-static void presentrows() {
+static void presentrows(int first, int end) {
     auto *base = static_cast<uint8_t *>(thescreen->pixels);
     const int pitch = thescreen->pitch;
     const size_t rowbytes = sizeof(T) * static_cast<size_t>(thescreen->w);
@@ -568,15 +621,16 @@ static void presentrows() {
         held[k] = y;
         return spare[k];
     };
-    for (int y = 0; y < presenty; y++) memset(base + y * pitch, 0, rowbytes);
-    for (int j = 0; j < pictureh; j++) {
+    if (first == 0)
+        for (int y = 0; y < presenty; y++) memset(base + y * pitch, 0, rowbytes);
+    for (int j = first; j < end; j++) {
         uint8_t *row = base + (presenty + j) * pitch;
         memset(row, 0, leftbytes);
         T *out = reinterpret_cast<T *>(row + leftbytes);
         blockweight r = rows[j];
         if (r.w != BLOCKONE) {
             blendrow(out, widened(r.from), widened(r.from + 1), r.w);
-        } else if (j > 0 && rows[j - 1].w == BLOCKONE && rows[j - 1].from == r.from) {
+        } else if (j > first && rows[j - 1].w == BLOCKONE && rows[j - 1].from == r.from) {
             memcpy(out, row - pitch + leftbytes, picturebytes);
         } else if (held[0] == r.from || held[1] == r.from) {
             memcpy(out, widened(r.from), picturebytes);
@@ -585,24 +639,81 @@ static void presentrows() {
         }
         memset(row + leftbytes + picturebytes, 0, rowbytes - leftbytes - picturebytes);
     }
-    for (int y = presenty + pictureh; y < thescreen->h; y++) memset(base + y * pitch, 0, rowbytes);
+    if (end == pictureh)
+        for (int y = presenty + pictureh; y < thescreen->h; y++) memset(base + y * pitch, 0, rowbytes);
+}
+
+static void presentrows(int first, int end) {
+    if (thescreen->format->BytesPerPixel == 2)
+        presentrows<uint16_t>(first, end);
+    else if (thescreen->format->BytesPerPixel == 4)
+        presentrows<uint32_t>(first, end);
+}
+
+// The game rows that differ from presented, taken into it, as rectangles
+// of the picture in changed: the window rows that show them, merged where
+// they meet or overlap, across the window columns that show their changed
+// pixels. Gives the number of rectangles.
+static int changedrects() {
+    int n = 0;
+    for (int y = 0; y < vysize; y++) {
+        const uint16_t *now = videomem + y * vxsize;
+        uint16_t *was = presented + y * vxsize;
+        if (!memcmp(now, was, sizeof(uint16_t) * static_cast<size_t>(vxsize))) continue;
+        int x0 = 0, x1 = vxsize - 1;
+        while (now[x0] == was[x0]) x0++;
+        while (now[x1] == was[x1]) x1--;
+        memcpy(was + x0, now + x0, sizeof(uint16_t) * static_cast<size_t>(x1 - x0 + 1));
+        int left = columnspan[x0].first, right = columnspan[x1].last;
+        int top = rowspan[y].first, bottom = rowspan[y].last;
+        SDL_Rect *r = changed + n - 1;
+        if (n > 0 && top <= r->y + r->h) {
+            int l = std::min<int>(r->x, left), rr = std::max(r->x + r->w - 1, right);
+            r->x = static_cast<Sint16>(l);
+            r->w = static_cast<Uint16>(rr - l + 1);
+            r->h = static_cast<Uint16>(bottom - r->y + 1);
+        } else {
+            changed[n++] = {static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right - left + 1),
+                            static_cast<Uint16>(bottom - top + 1)};
+        }
+    }
+    return n;
 }
 
 // A lock and unlock around every presentation: harmless where SDL does not
 // need it, and in the browser the unlock is what puts pixels on the canvas.
+// A lock that fails may mean the surface was lost with its pixels, so the
+// next present is whole.
 static void present() {
-    if (SDL_LockSurface(thescreen) < 0) return;
-    if (thescreen->format->BytesPerPixel == 2)
-        presentrows<uint16_t>();
-    else if (thescreen->format->BytesPerPixel == 4)
-        presentrows<uint32_t>();
+    if (SDL_LockSurface(thescreen) < 0) {
+        presentall = true;
+        SDL_UpdateRect(thescreen, 0, 0, 0, 0);
+        return;
+    }
+    if (presentall || !changesonly) {
+        presentrows(0, pictureh);
+        if (changesonly) memcpy(presented, videomem, sizeof(uint16_t) * static_cast<size_t>(vxsize) * vysize);
+        presentall = false;
+        SDL_UnlockSurface(thescreen);
+        SDL_UpdateRect(thescreen, 0, 0, 0, 0);
+        return;
+    }
+    int n = changedrects();
+    for (int k = 0; k < n; k++) {
+        presentrows(changed[k].y, changed[k].y + changed[k].h);
+        changed[k].x = static_cast<Sint16>(changed[k].x + presentx);
+        changed[k].y = static_cast<Sint16>(changed[k].y + presenty);
+    }
     SDL_UnlockSurface(thescreen);
+    if (n) SDL_UpdateRects(thescreen, n, changed);
 }
 
 void copyup() {
     scrunlock();
-    if (ownscreen) present();
-    SDL_UpdateRect(thescreen, 0, 0, 0, 0);
+    if (ownscreen)
+        present();
+    else
+        SDL_UpdateRect(thescreen, 0, 0, 0, 0);
 }
 
 // A new window surface; the picture is placed anew and shown at once. When
@@ -652,8 +763,12 @@ void followwindow() {
     if (windowsystemsize(&w, &h) && (w != thescreen->w || h != thescreen->h)) windowresized(w, h);
 }
 
+// The next copyup presents the whole window too, as after a new mode, so
+// nothing the window system showed meanwhile outlasts it.
 void windowexposed() {
-    if (resizable) SDL_UpdateRect(thescreen, 0, 0, 0, 0);
+    if (!resizable) return;
+    presentall = true;
+    SDL_UpdateRect(thescreen, 0, 0, 0, 0);
 }
 
 bool togglefullscreen() {

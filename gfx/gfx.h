@@ -71,7 +71,10 @@ void closedisplay();  // frees what the window needs, then SDL_Quit; the game re
 void scrlock();       // locks the screen if SDL insists, once; sets locked
 void scrunlock();     // undoes scrlock; clears locked
 void clear();         // scrlock, then every pixel 0; leaves the lock in force
-void copyup();        // scrunlock, then brings the whole screen to the window
+// scrunlock, then brings the screen to the window: SDL's own surface whole;
+// the own screen on the desktop only where it changed since the last
+// copyup, and whole after a new mode, an expose or a failed lock.
+void copyup();
 // A window position to the game pixel it shows; false when it falls on the
 // bars around the picture. The identity when the screen is SDL's surface.
 bool windowtoscreen(int *x, int *y);
@@ -95,7 +98,8 @@ constexpr int MAXWINDOWW = 7680, MAXWINDOWH = 4320;  // the largest desktops mad
 void followwindow();
 // Part of the window was uncovered or moved onto the screen (scaninput, on
 // SDL's expose event): the window that follows the player shows its last
-// picture again, which SDL 1.2 on SDL 2 does not do by itself.
+// picture again, which SDL 1.2 on SDL 2 does not do by itself, and the next
+// copyup presents the whole window.
 void windowexposed();
 // F11 and Alt+Enter (scaninput): the resizable window to the whole desktop
 // at the desktop's own resolution, or back to the size it had. False on the

@@ -13,6 +13,7 @@ struct windowplan {
     bool fill;         // the picture takes any size that fits the window, not only whole scales
     int openw, openh;  // the first window's size; 0 x 0 for the game's times windowscale
     int depth;         // bits per pixel of every video mode; 0 for 16
+    bool changesonly;  // copyup on the own screen rebuilds and hands SDL only what changed since the last
 };
 
 // Called by opendisplay once SDL has started, before the first video mode:

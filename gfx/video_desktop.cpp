@@ -44,6 +44,7 @@ windowplan planwindow() {
     // choice is the own screen, which can follow the window to any size.
     ownscreen = plan.fill || windowscale > 1 || fit;
     plan.resizable = ownscreen;
+    plan.changesonly = true;
     if (ownscreen) plan.depth = owndepth();
     seticon();
     return plan;

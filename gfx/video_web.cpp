@@ -54,6 +54,11 @@ windowplan planwindow() {
     // scales the picture down, smoothly.
     windowscale = std::clamp(windowscale, 1, 8);
     ownscreen = 1;
+    // Every present rebuilds the whole canvas: the browser's SDL reads the
+    // canvas back into the surface at each lock and puts the whole surface
+    // on it at each unlock whatever changed, so rebuilding only the changed
+    // rows would save little, and a canvas the browser cleared (a lost
+    // context) would keep showing the gaps.
     windowplan plan{};
     plan.resizable = true;
     return plan;
