@@ -48,6 +48,21 @@ void open(const window &w) {
     if (thescreen->w != w.w || thescreen->h != w.h || thescreen->format->BytesPerPixel != 4) abort();
 }
 
+// copyup rebuilds only what changed since the last present; after an
+// expose it presents the whole window, which is what these time.
+void wholecopyup() {
+    windowexposed();
+    copyup();
+}
+
+// A click: one tile's face inverted, so that every call changes it, and
+// copyup presenting that.
+void clickcopyup() {
+    for (int y = 100; y < 146; y++)
+        for (int x = 200; x < 240; x++) *screenrow(x, y) ^= 0xffff;
+    copyup();
+}
+
 void windowfloor() { memset(thescreen->pixels, 0x5a, static_cast<size_t>(thescreen->pitch) * thescreen->h); }
 
 // copyup, or its floor, in each window.
@@ -59,22 +74,23 @@ void BM_present(benchmark::State &state, void (*present)()) {
     }
     state.SetLabel(windows[state.range(0)].name);
 }
-BENCHMARK_CAPTURE(BM_present, copyup, copyup)->DenseRange(0, std::size(windows) - 1);
+BENCHMARK_CAPTURE(BM_present, copyup, wholecopyup)->DenseRange(0, std::size(windows) - 1);
 BENCHMARK_CAPTURE(BM_present, floor, windowfloor)->DenseRange(0, std::size(windows) - 1);
 
 // The goal: copyup and its floor by turns in each window, and the whole
-// repaint at scale 4 and on the largest screen. Counters in microseconds,
-// and the ratios.
+// repaint at scale 4 and on the largest screen; beside them copyup of a
+// click's change. Counters in microseconds, and the ratios.
 void BM_copyup_per_floor(benchmark::State &state) {
     for (auto _ : state) {
         for (const window &w : windows) {
             open(w);
-            byturns(state, w.name, "copyup", copyup, windowfloor, 5, 11);
+            byturns(state, w.name, "copyup", wholecopyup, windowfloor, 5, 11);
+            state.counters[std::string(w.name) + "_click_us"] = medianmicros(clickcopyup, 11, 5);
         }
         open(windows[3]);
-        state.counters["x4_repaint_us"] = medianmicros([] { doit(); copyup(); }, 21, 5);
+        state.counters["x4_repaint_us"] = medianmicros([] { doit(); wholecopyup(); }, 21, 5);
         open(windows[std::size(windows) - 1]);
-        state.counters["3840x2160_repaint_us"] = medianmicros([] { doit(); copyup(); }, 21, 5);
+        state.counters["3840x2160_repaint_us"] = medianmicros([] { doit(); wholecopyup(); }, 21, 5);
     }
 }
 BENCHMARK(BM_copyup_per_floor)->Iterations(1)->Unit(benchmark::kMillisecond);
