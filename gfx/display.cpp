@@ -723,6 +723,7 @@ static void changemode(int w, int h, Uint32 flags) {
     Uint32 oldflags = thescreen->flags & (SDL_FULLSCREEN | SDL_RESIZABLE);
     SDL_Surface *screen = setmode(w, h, flags);
     if (!screen) screen = setmode(oldw, oldh, oldflags);
+    releasewindowsystem();
     if (!screen) displayfailed("Couldn't set display mode: ", 5, false);
     thescreen = screen;
     releasemodifiers();
@@ -738,7 +739,11 @@ void windowresized(int w, int h) {
     if (!resizable || fullscreen) return;
     // The size the window has now, where the window system tells: a resize
     // SDL reports may be an old one, and setting the window to it would undo
-    // the player's later ones.
+    // the player's later ones. The window system is held from reading it
+    // until the mode of that size is set: setting a mode resizes the window
+    // to the mode's size again (SDL 1.2 on SDL 2 a few round trips to a busy
+    // X server later), and a resize the player made in between was undone.
+    holdwindowsystem();
     windowsystemsize(&w, &h);
     lastresize = gticks();
     anyresize = true;
@@ -748,8 +753,11 @@ void windowresized(int w, int h) {
     int h1 = std::clamp(h, vysize, std::max(MAXWINDOWH, deskh));
     // A window the system made outside the bounds is set back even when the
     // surface already has the size it gets: the window, not the surface, has
-    // to change.
+    // to change. Then nothing is held: SDL waits for a window manager to
+    // apply the new size, which it cannot while the server is held.
+    if (w1 != w || h1 != h) releasewindowsystem();
     if (w1 != w || h1 != h || w1 != thescreen->w || h1 != thescreen->h) changemode(w1, h1, SDL_RESIZABLE);
+    releasewindowsystem();
 }
 
 // For a few seconds after a resize the window system is asked again at

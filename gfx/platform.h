@@ -30,6 +30,14 @@ void releasemodifiers();
 // platform cannot tell.
 bool windowsystemsize(int *w, int *h);
 
+// From holdwindowsystem until releasewindowsystem no other program changes
+// the window (under X: the server serves the game alone), so a size read in
+// between is still the window's when the game sets a mode of that size.
+// Where the platform cannot hold it, both do nothing; a second hold or
+// release does nothing either.
+void holdwindowsystem();
+void releasewindowsystem();
+
 // True when the game has nothing to do until new input comes: no key held,
 // nothing queued, and since the last call no code taken from the queue and
 // no event or repeat taken by scaninput (input.cpp, for the platform's

@@ -55,19 +55,30 @@ windowplan planwindow() {
 // counted as held would make Escape Alt+Escape, which ends nothing.
 void releasemodifiers() { SDL_SetModState(KMOD_NONE); }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// SDL's own connection to X, where SDL has one; false elsewhere.
+static bool sdlx11(SDL_SysWMinfo *info) {
+    SDL_VERSION(&info->version);
+    return SDL_GetWMInfo(info) == 1 && info->subsystem == SDL_SYSWM_X11 && info->info.x11.display;
+}
+
+// An Xlib function taken from the process, where SDL has loaded the
+// library, so the game needs no library more than SDL; null without it.
+static void *xlibfunction(const char *name) {
+    static void *xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    return xlib ? dlsym(xlib, name) : nullptr;
+}
+#endif
+
 // Under X the window's attributes say, asked on SDL's own connection: the
 // frame the window system resizes, where SDL keeps one around its drawing
-// window. Xlib is taken from the process, where SDL has loaded it, so the
-// game needs no library more than SDL.
+// window.
 bool windowsystemsize(int *w, int *h) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return false;
-    static void *xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!sdlx11(&info)) return false;
     static auto attributes =
-        xlib ? reinterpret_cast<Status (*)(Display *, Window, XWindowAttributes *)>(dlsym(xlib, "XGetWindowAttributes"))
-             : nullptr;
+        reinterpret_cast<Status (*)(Display *, Window, XWindowAttributes *)>(xlibfunction("XGetWindowAttributes"));
     if (!attributes) return false;
     Window frame = info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
     XWindowAttributes a;
@@ -82,6 +93,42 @@ bool windowsystemsize(int *w, int *h) {
     (void)w;
     (void)h;
     return false;
+#endif
+}
+
+// The hold is the server's grab: X serves no other client until it is let
+// go, and taking or letting go of it is sent at once, since every other
+// client waits on it. Classic SDL 1.2 draws on a second connection of its
+// own and waits on it while it sets a mode, which a server grabbed by the
+// first would never answer, so there nothing is held; SDL 1.2 on SDL 2 does
+// everything on one.
+#if defined(SDL_VIDEO_DRIVER_X11)
+static bool serverheld;
+
+static void holdserver(bool hold) {
+    SDL_SysWMinfo info;
+    static auto grab = reinterpret_cast<int (*)(Display *)>(xlibfunction("XGrabServer"));
+    static auto ungrab = reinterpret_cast<int (*)(Display *)>(xlibfunction("XUngrabServer"));
+    static auto flush = reinterpret_cast<int (*)(Display *)>(xlibfunction("XFlush"));
+    if (!grab || !ungrab || !flush || !sdlx11(&info)) return;
+    if (info.info.x11.gfxdisplay && info.info.x11.gfxdisplay != info.info.x11.display) return;
+    if (info.info.x11.lock_func) info.info.x11.lock_func();
+    (hold ? grab : ungrab)(info.info.x11.display);
+    flush(info.info.x11.display);
+    if (info.info.x11.unlock_func) info.info.x11.unlock_func();
+    serverheld = hold;
+}
+#endif
+
+void holdwindowsystem() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!serverheld) holdserver(true);
+#endif
+}
+
+void releasewindowsystem() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (serverheld) holdserver(false);
 #endif
 }
 

@@ -67,6 +67,10 @@ windowplan planwindow() {
 // The canvas has the size the page gave it.
 bool windowsystemsize(int *, int *) { return false; }
 
+// A canvas has no window system to hold.
+void holdwindowsystem() {}
+void releasewindowsystem() {}
+
 // The browser's SDL has no modifier state to set.
 void releasemodifiers() {}
 
