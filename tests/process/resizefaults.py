@@ -9,6 +9,7 @@
 # Usage: resizefaults.py PAGODA GAMEDIR
 # PAGODA is a game built without sanitizers, whose resident size means
 # what it says.
+import ctypes
 import os
 import subprocess
 import sys
@@ -25,6 +26,35 @@ ENV.pop("PAGODA_SCALE", None)
 def fail(text):
     print("FAIL:", text, flush=True)
     failures.append(text)
+
+
+class X:
+    """A connection of the test's own to the X server, for resizes sent
+    closer together than a program started for each can send them."""
+
+    class Attributes(ctypes.Structure):
+        # The start of XWindowAttributes, and room for the rest.
+        _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                    ("rest", ctypes.c_char * 256)]
+
+    def __init__(self):
+        self.xlib = ctypes.CDLL("libX11.so.6")
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.xlib.XResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint]
+        self.xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(X.Attributes)]
+        self.display = self.xlib.XOpenDisplay(None)
+
+    def resize(self, window, w, h):
+        """Resizes the window and returns once X has done it."""
+        self.xlib.XResizeWindow(self.display, window, w, h)
+        self.xlib.XSync(self.display, 0)
+
+    def size(self, window):
+        a = X.Attributes()
+        self.xlib.XGetWindowAttributes(self.display, window, ctypes.byref(a))
+        return a.width, a.height
 
 
 def xdotool(*args):
@@ -127,6 +157,37 @@ for attempt in range(8):
     size = game.settled(what)
     game.layout(size, what)
 game.end("bursts")
+
+# The player's last resize wins: one resize, then another a fraction of a
+# millisecond to a millisecond and a half later, while the game answers the
+# first. SDL 1.2 on SDL 2 set the window back to the first size in about
+# two tries in five, since the mode the game set for it resized the window
+# again after the second had come.
+game = Game("--scale", "2")
+with open("/proc/%d/maps" % game.proc.pid) as maps:
+    onsdl2 = "libSDL2" in maps.read()
+x = X()
+window = int(game.window)
+lost = []
+for attempt in range(20):
+    x.resize(window, 2000 + 10 * attempt, 1300)
+    time.sleep((0.3, 0.7, 1.0, 1.5)[attempt % 4] / 1000)
+    want = (1400 + 2 * attempt, 900)
+    x.resize(window, *want)
+    last, since = x.size(window), time.time()
+    while time.time() - since < 0.3 and game.proc.poll() is None:
+        time.sleep(0.01)
+        now = x.size(window)
+        if now != last:
+            last, since = now, time.time()
+    if last != want:
+        lost.append("%dx%d for %dx%d" % (*last, *want))
+print("the last of two close resizes lost in %d of 20 tries%s" % (len(lost), ": " + ", ".join(lost) if lost else ""),
+      flush=True)
+if lost and onsdl2:
+    fail("two close resizes: the window ended at the first size, not the second, in %d of 20 tries" % len(lost))
+game.layout(game.settled("two close resizes"), "two close resizes")
+game.end("two close resizes")
 
 # A hundred large resizes 10 ms apart: the window still within a second of
 # the last (SDL 1.2 on SDL 2 went on resizing it by itself for a minute),
