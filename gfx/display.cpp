@@ -601,8 +601,9 @@ static void blendrow(uint16_t *out, const uint16_t *a, const uint16_t *b, uint32
 // The own screen into the window, row by row of the picture, rows first to
 // end - 1 of it: the first row of a block widened from its game row, the
 // block's other rows copied from the row above, a blended row from the two
-// game rows it shows, widened once each into a spare row; the bars around
-// the picture black.
+// game rows it shows, each widened once: straight into the first row of its
+// block where it has one, read back from there, else into a spare row; the
+// bars around the picture black.
 template <typename T>
 static void presentrows(int first, int end) {
     auto *base = static_cast<uint8_t *>(thescreen->pixels);
@@ -610,16 +611,27 @@ static void presentrows(int first, int end) {
     const size_t rowbytes = sizeof(T) * static_cast<size_t>(thescreen->w);
     const size_t leftbytes = sizeof(T) * static_cast<size_t>(presentx);
     const size_t picturebytes = sizeof(T) * static_cast<size_t>(picturew);
+    auto picturerow = [&](int j) { return reinterpret_cast<T *>(base + (presenty + j) * pitch + leftbytes); };
     T *spare[2] = {reinterpret_cast<T *>(sparerows), reinterpret_cast<T *>(sparerows) + picturew};
+    // The two game rows widened last and where each is.
     int held[2] = {-1, -1};
-    auto widened = [&](int y) -> const T * {
+    const T *at[2] = {};
+    auto find = [&](int y) -> const T * {
         for (int k = 0; k < 2; k++)
-            if (held[k] == y) return spare[k];
-        // Rows come in order: the lower-numbered one held is done with.
+            if (held[k] == y) return at[k];
+        return nullptr;
+    };
+    // Game row y widened into the picture's row `into`, or into a spare row
+    // where it has none. Rows come in order: the lower-numbered one held is
+    // done with.
+    auto widened = [&](int y, T *into) -> const T * {
+        if (const T *p = find(y)) return p;
         int k = held[0] < held[1] ? 0 : 1;
-        widenrow(spare[k], videomem + y * vxsize);
+        if (!into) into = spare[k];
+        widenrow(into, videomem + y * vxsize);
         held[k] = y;
-        return spare[k];
+        at[k] = into;
+        return into;
     };
     if (first == 0)
         for (int y = 0; y < presenty; y++) memset(base + y * pitch, 0, rowbytes);
@@ -629,13 +641,15 @@ static void presentrows(int first, int end) {
         T *out = reinterpret_cast<T *>(row + leftbytes);
         blockweight r = rows[j];
         if (r.w != BLOCKONE) {
-            blendrow(out, widened(r.from), widened(r.from + 1), r.w);
+            // The row below is the first of the next block's where it has one.
+            bool below = j + 1 < end && rows[j + 1].w == BLOCKONE && rows[j + 1].from == r.from + 1;
+            const T *a = widened(r.from, nullptr);
+            blendrow(out, a, widened(r.from + 1, below ? picturerow(j + 1) : nullptr), r.w);
         } else if (j > first && rows[j - 1].w == BLOCKONE && rows[j - 1].from == r.from) {
             memcpy(out, row - pitch + leftbytes, picturebytes);
-        } else if (held[0] == r.from || held[1] == r.from) {
-            memcpy(out, widened(r.from), picturebytes);
-        } else {
-            widenrow(out, videomem + r.from * vxsize);
+        } else if (find(r.from) != out) {
+            // Unless the blended row above widened it here already.
+            widened(r.from, out);
         }
         memset(row + leftbytes + picturebytes, 0, rowbytes - leftbytes - picturebytes);
     }
