@@ -12,6 +12,7 @@
 #include "gfx/blocks.h"
 #include "gfx/gfx.h"
 #include "gfx/platform.h"
+#include "gfx/vectorrows.h"
 
 SDL_Surface *thescreen;
 int vxsize, vysize;
@@ -54,6 +55,13 @@ static int *blendedfrom;      // the game pixel left of each
 static int nblended;
 static uint32_t *blendleft, *blendright;  // the game pixels either side of each, in a 32-bit window
 static uint16_t *blendbyteweights;        // each one's weight, once for each byte of its pixel
+// The processor's vector rows, and where they serve (a 32-bit window
+// between whole scales, in all but the narrowest pictures),
+// the picture's columns in groups of eight for them.
+static vectorrows fastrows;
+static blockgroup *groups;
+static int ngroups;
+static bool groupsfit;
 
 // A click changes a tile and the prompt, yet a whole present hands the
 // window system every pixel of the window, 33 MB a frame on a 4K screen.
@@ -88,6 +96,9 @@ static bool shiftwide;
 static int rshift, gshift, bshift;
 static uint32_t amask;
 static uint32_t *wide;
+
+// The layout of every 24-bit X display: red, green and blue bytes 2, 1 and 0.
+static bool xlayout() { return shiftwide && rshift == 16 && gshift == 8 && bshift == 0; }
 
 static uint32_t shifted(uint32_t p) {
     return ((p >> 11) << 3) << rshift | (((p >> 5) & 63) << 2) << gshift | ((p & 31) << 3) << bshift | amask;
@@ -171,11 +182,15 @@ static void placepicture() {
     columns = static_cast<blockweight *>(malloc(sizeof(blockweight) * static_cast<size_t>(picturew)));
     rows = static_cast<blockweight *>(malloc(sizeof(blockweight) * static_cast<size_t>(pictureh)));
     free(blendedcolumns);
+    free(groups);
+    ngroups = (picturew + 7) / 8;
+    groups = static_cast<blockgroup *>(malloc(sizeof(blockgroup) * static_cast<size_t>(ngroups)));
     sparerows = static_cast<uint32_t *>(malloc(2 * sizeof(uint32_t) * static_cast<size_t>(picturew)));
     blendedcolumns = static_cast<int *>(malloc(sizeof(int) * static_cast<size_t>(picturew)));
     // At most one blended column between two game columns.
     if (!gamepixels) {
-        gamepixels = static_cast<uint32_t *>(malloc(sizeof(uint32_t) * static_cast<size_t>(vxsize)));
+        // Room for the eight pixels the vector rows read from any game pixel.
+        gamepixels = static_cast<uint32_t *>(calloc(static_cast<size_t>(vxsize) + 8, sizeof(uint32_t)));
         blendleft = static_cast<uint32_t *>(malloc(sizeof(uint32_t) * static_cast<size_t>(vxsize)));
         blendright = static_cast<uint32_t *>(malloc(sizeof(uint32_t) * static_cast<size_t>(vxsize)));
         blendbyteweights = static_cast<uint16_t *>(malloc(4 * sizeof(uint16_t) * static_cast<size_t>(vxsize)));
@@ -185,11 +200,12 @@ static void placepicture() {
         columnspan = static_cast<span *>(malloc(sizeof(span) * static_cast<size_t>(vxsize)));
         rowspan = static_cast<span *>(malloc(sizeof(span) * static_cast<size_t>(vysize)));
     }
-    if (!columns || !rows || !sparerows || !blendedcolumns || !gamepixels || !blendleft || !blendright ||
+    if (!columns || !rows || !groups || !sparerows || !blendedcolumns || !gamepixels || !blendleft || !blendright ||
         !blendbyteweights || !blendedfrom || !runat || !runlen || !columnspan || !rowspan)
         nomem(6);
     blockweights(vxsize, picturew, columns);
     blockweights(vysize, pictureh, rows);
+    groupsfit = fastrows.groups && fastrows.groups(columns, picturew, groups);
     spans(columns, picturew, columnspan);
     spans(rows, pictureh, rowspan);
     presentall = true;
@@ -313,6 +329,7 @@ void opendisplay(int width, int height) {
             }
             buildwide();
         }
+        fastrows = findvectorrows();
         placepicture();
     } else {
         stride = thescreen->pitch;
@@ -340,6 +357,8 @@ void closedisplay() {
     free(wide);
     free(columns);
     free(rows);
+    free(groups);
+    groups = nullptr;
     free(sparerows);
     free(gamepixels);
     free(blendedcolumns);
@@ -407,9 +426,9 @@ static inline uint16_t blend(uint16_t a, uint16_t b, uint32_t w) {
 // loop has no table to read and runs as vector code.
 template <int S>
 __attribute__((always_inline)) static inline void widen32(uint32_t *out, const uint16_t *in, int n) {
-    if (shiftwide && rshift == 16 && gshift == 8 && bshift == 0) {
-        // The layout of every 24-bit X display: with the shifts known the
-        // loop becomes vector code, which shifts by a variable amount did not.
+    if (xlayout()) {
+        // With the shifts known the loop becomes vector code, which shifts by
+        // a variable amount did not.
         const uint32_t a = amask;
         for (int i = 0; i < n; i++, out += S) {
             uint32_t p = in[i];
@@ -488,7 +507,12 @@ static void widen32by(uint32_t *out, const uint16_t *in, int n, int scale) {
 }
 
 // One game row in the window's pixels at the game's own width.
-static void gamerow(uint32_t *out, const uint16_t *in) { widen32by(out, in, vxsize, 1); }
+static void gamerow(uint32_t *out, const uint16_t *in) {
+    if (fastrows.widen && xlayout())
+        fastrows.widen(out, in, vxsize, amask);
+    else
+        widen32by(out, in, vxsize, 1);
+}
 static void gamerow(uint16_t *out, const uint16_t *in) { memcpy(out, in, sizeof(uint16_t) * static_cast<size_t>(vxsize)); }
 
 // Each game pixel's run of columns stored as W copies at once, as vector
@@ -548,6 +572,7 @@ static void spreadrow(T *out, const uint16_t *in) {
     const int n = picturew, nb = nblended;
     gamerow(row, in);
     if constexpr (sizeof(T) == 4) {
+        if (groupsfit) return fastrows.spread(out, row, groups, ngroups);
         spread32(out, row, c, n, blended, blendedfrom, nb, blendleft, blendright, blendbyteweights);
     } else {
         for (int j = 0; j < n; j++) out[j] = row[c[j].from];
@@ -571,7 +596,9 @@ static void widenrow(T *out, const uint16_t *in) {
         default: spreadrow(out, in); return;
         }
     } else {
-        if (presentscale >= 1 && presentscale <= 8)
+        if (presentscale == 1)
+            gamerow(out, in);
+        else if (presentscale >= 2 && presentscale <= 8)
             widen32by(out, in, vxsize, presentscale);
         else
             spreadrow(out, in);
@@ -580,12 +607,11 @@ static void widenrow(T *out, const uint16_t *in) {
 
 // Where two blocks of rows meet, the blended row: each window pixel of the
 // rows above and below weighed by the row's weights.
-// A 32-bit window's row byte by byte: in 16-bit lanes it runs as vector
-// code on any x86-64, and twice as wide with AVX2.
-#ifdef PAGODA_TARGET_CLONES
-__attribute__((target_clones("avx2", "default")))
-#endif
+// A 32-bit window's row byte by byte, with the processor's vector rows
+// where it has them; else in 16-bit lanes, which run as vector code on any
+// x86-64.
 static void blendrow(uint32_t *out, const uint32_t *a, const uint32_t *b, uint32_t w) {
+    if (fastrows.blend) return fastrows.blend(out, a, b, picturew, w);
     auto *o = reinterpret_cast<uint8_t *>(out);
     auto *x = reinterpret_cast<const uint8_t *>(a), *y = reinterpret_cast<const uint8_t *>(b);
     const uint16_t wa = static_cast<uint16_t>(w), wb = static_cast<uint16_t>(BLOCKONE - w);
