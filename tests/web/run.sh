@@ -29,10 +29,23 @@ if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modu
   npm ci --no-audit --no-fund --loglevel=error
 fi
 export PAGODA_WEB_SITE=$site PAGODA_WEBFRAMES=$webframes PAGODA_SOURCE_DIR=$source
-# One file at a time: the key repeat and idle tests count against the clock,
-# which other browsers loading beside them would slow.
+# The page's own tests alone: the key repeat and idle tests count against
+# the clock, which other browsers loading beside them would slow. The
+# others, which wait for what they check, side by side, each one's output
+# shown whole once all have ended.
 status=0
-for file in serve page keep app screens; do
-  node --test "$file.test.mjs" || status=1
+node --test page.test.mjs || status=1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+pids=()
+for file in serve keep app screens; do
+  node --test "$file.test.mjs" >"$out/$file" 2>&1 &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do
+  wait "$pid" || status=1
+done
+for file in serve keep app screens; do
+  cat "$out/$file"
 done
 exit $status
