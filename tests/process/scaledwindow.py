@@ -37,11 +37,10 @@ def shot(target, name=None):
 
 
 class Window(Game):
-    # What a click does is waited for on the screen (show), so the game is
-    # given no time of its own after one; after a key it still has 0.2 s, in
-    # which F11 has made the window the whole screen before onscreen() looks.
+    # What a click or key does is waited for (show, onscreen), so the game is
+    # given no time of its own after one.
     def __init__(self, *args, env=None):
-        super().__init__(pagoda, gamedir, *args, env=dict(ENV, **(env or {})), pause=0)
+        super().__init__(pagoda, gamedir, *args, env=dict(ENV, **(env or {})), pause=0, keypause=0)
 
     def geometry(self):
         shell = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", self.window).split())
@@ -52,8 +51,8 @@ class Window(Game):
 
     def settle(self, size, target=None, name=None):
         """The window's picture once it has the given size and two screenshots
-        in a row agree; the last screenshot after five seconds in any case."""
-        deadline = time.time() + 5
+        in a row agree; the last screenshot after 20 s in any case."""
+        deadline = time.time() + 20
         last = None
         while True:
             if self.size() == size:
@@ -239,9 +238,13 @@ def fillclicks(game, ref, refsel, pw, ph, ox, oy, size, what, target=None):
         expectfill(game, size, ref, pw, ph, ox, oy, what + ", a click on the bar left of tile 0", target, still=True)
 
 
-def onscreen(game):
+def onscreen(game, size=None):
     """A window manager puts a fullscreen window at the screen's corner; there
-    is none here, so the test does it where SDL left it elsewhere."""
+    is none here, so the test does it where SDL left it elsewhere, once the
+    window has the size given (20 s at most)."""
+    deadline = time.time() + 20
+    while size and game.size() != size and time.time() < deadline:
+        time.sleep(0.05)
     x, y, _, _ = game.geometry()
     if (x, y) != (0, 0):
         xdotool("windowmove", game.window, "0", "0")
@@ -301,7 +304,7 @@ elif SW >= 2 * W and SH >= 2 * H:
     ox, oy = (SW - W * s) // 2, (SH - H * s) // 2
     for name in ("F11", "alt+Return"):
         game.key(name)
-        onscreen(game)
+        onscreen(game, (SW, SH))
         what = "%s from a %dx%d window" % (name, *window)
         expect(game, (SW, SH), ref, s, ox, oy, what, "root", name="fullscreen-%s" % name)
         clicks(game, ref, refsel, s, ox, oy, (SW, SH), what, "root")
@@ -320,7 +323,7 @@ if game:
     expectfill(game, (pw, ph), ref, pw, ph, 0, 0, what, name="fill-%s" % screen)
     fillclicks(game, ref, refsel, pw, ph, 0, 0, (pw, ph), what)
     game.key("F11")
-    onscreen(game)
+    onscreen(game, (SW, SH))
     fw, fh = fitpicture(SW, SH)
     what = "--scale fill on the whole %s screen" % screen
     expectfill(game, (SW, SH), ref, fw, fh, (SW - fw) // 2, (SH - fh) // 2, what, "root",
