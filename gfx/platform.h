@@ -30,11 +30,12 @@ void releasemodifiers();
 // platform cannot tell.
 bool windowsystemsize(int *w, int *h);
 
-// From holdwindowsystem until releasewindowsystem no other program changes
-// the window (under X: the server serves the game alone), so a size read in
-// between is still the window's when the game sets a mode of that size.
-// Where the platform cannot hold it, both do nothing; a second hold or
-// release does nothing either.
+// Called by windowresized around reading the window's size and setting a
+// mode of that size: from holdwindowsystem until releasewindowsystem no
+// other program changes the window (under X with one connection, the server
+// serves the game alone), so the size read is still the window's when the
+// mode resizes the window to it. Where the platform cannot hold it, both do
+// nothing; a second hold or release does nothing either.
 void holdwindowsystem();
 void releasewindowsystem();
 

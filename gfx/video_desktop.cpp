@@ -97,11 +97,11 @@ bool windowsystemsize(int *w, int *h) {
 }
 
 // The hold is the server's grab: X serves no other client until it is let
-// go, and taking or letting go of it is sent at once, since every other
-// client waits on it. Classic SDL 1.2 draws on a second connection of its
-// own and waits on it while it sets a mode, which a server grabbed by the
-// first would never answer, so there nothing is held; SDL 1.2 on SDL 2 does
-// everything on one.
+// go. Taking it goes out with the request that reads the size; letting go
+// is sent at once, since every other client waits on it. Classic SDL 1.2
+// draws on a second connection of its own and waits on it while it sets a
+// mode, which a server grabbed by the first would never answer, so there
+// nothing is held; SDL 1.2 on SDL 2 does everything on one.
 #if defined(SDL_VIDEO_DRIVER_X11)
 static bool serverheld;
 
@@ -113,8 +113,12 @@ static void holdserver(bool hold) {
     if (!grab || !ungrab || !flush || !sdlx11(&info)) return;
     if (info.info.x11.gfxdisplay && info.info.x11.gfxdisplay != info.info.x11.display) return;
     if (info.info.x11.lock_func) info.info.x11.lock_func();
-    (hold ? grab : ungrab)(info.info.x11.display);
-    flush(info.info.x11.display);
+    if (hold) {
+        grab(info.info.x11.display);
+    } else {
+        ungrab(info.info.x11.display);
+        flush(info.info.x11.display);
+    }
     if (info.info.x11.unlock_func) info.info.x11.unlock_func();
     serverheld = hold;
 }

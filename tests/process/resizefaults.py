@@ -162,7 +162,10 @@ game.end("bursts")
 # millisecond to a millisecond and a half later, while the game answers the
 # first. SDL 1.2 on SDL 2 set the window back to the first size in about
 # two tries in five, since the mode the game set for it resized the window
-# again after the second had come.
+# again after the second had come. Classic SDL 1.2 can still lose it, in
+# the two round trips between the size's reading and its mode's resize,
+# which the game cannot hold there (video_desktop.cpp's hold); its count
+# is shown, not checked.
 game = Game("--scale", "2")
 with open("/proc/%d/maps" % game.proc.pid) as maps:
     onsdl2 = "libSDL2" in maps.read()
