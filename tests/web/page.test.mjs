@@ -1,7 +1,8 @@
 // page.test.mjs -- the web page in headless Chromium: the same deal and input
-// give the desktop game's frames byte for byte; the buttons, the key repeat,
-// clicks on a scaled screen, touch taps, keys left to the browser, a large
-// background, a tile set that does not load, and a browser without WebAssembly.
+// give the desktop game's frames byte for byte; the buttons, clicks on a
+// scaled screen, touch taps, keys left to the browser, a large background,
+// a tile set that does not load, and a browser without WebAssembly. The key
+// repeat and the idle page are clock.test.mjs's.
 import assert from 'node:assert/strict';
 import { cpSync, readFileSync, rmSync, writeFileSync, mkdirSync, symlinkSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -12,7 +13,7 @@ const tilepx = (gx, level) => gx * 21 + level * 4 + 2;
 const tilepy = (gy, level) => gy * 24 - level * 4 + 10;
 
 import {
-  canvasbox, codes, faces, firstdifference, framecount, frames, native, open, plan, play, queue,
+  canvasbox, codes, faces, firstdifference, framecount, frames, native, open, plan, play,
   scratch, settle, site, source, start, statustext, tables, waitstatus,
 } from './harness.mjs';
 
@@ -141,45 +142,6 @@ test('clicks on a screen at a size between whole scales, and touch taps, land on
   const full = await playscript(page, script, (line) => play(page, line, { tap: given++ > 0 }));
   sameframes(await frames(page), native(deal, full, dir).frames);
   assert.equal(await page.evaluate(() => window.pagodabad), 0, 'every game pixel one block of its colour');
-  assert.deepEqual(errors, []);
-  await page.close();
-});
-
-// The game's own repeat: the press, then after 250 ms and every 33 ms.
-function desktopsteps(held) {
-  let n = 1;
-  for (let due = 251; due < held; due += 33) n++;
-  return n;
-}
-
-test('a held Left undoes as many pairs as on the desktop, the browser\'s own repeats left out', async () => {
-  const { page, errors } = await open(run.browser, run.server.url);
-  await settle(page, 1);
-  const deal = await faces(page);
-  const press = (await codes(page)).press;
-  for (const line of plan(deal, 30, dir).filter((l) => l.startsWith(`${press} `))) await queue(page, line);
-  const before = await settle(page);
-  await page.focus('#screen');
-  // The hold is timed where the game sees it, by the page's own clock: on a
-  // busy machine the test's keys reach the page late, and not equally late
-  // at both ends.
-  await page.evaluate(() => {
-    window.pagodahold = {};
-    addEventListener('keydown', (e) => { window.pagodahold.down ??= e.timeStamp; }, { capture: true });
-    addEventListener('keyup', (e) => { window.pagodahold.up = e.timeStamp; }, { capture: true });
-  });
-  // The browser repeats a held key every 30 ms or so, each keydown marked as a repeat.
-  const t0 = Date.now();
-  await page.keyboard.down('ArrowLeft');
-  while (Date.now() - t0 < 600) {
-    await new Promise((done) => setTimeout(done, 30));
-    await page.keyboard.down('ArrowLeft');
-  }
-  await page.keyboard.up('ArrowLeft');
-  const held = Math.round(await page.evaluate(() => window.pagodahold.up - window.pagodahold.down));
-  const steps = (await settle(page)) - before;
-  const want = desktopsteps(held);
-  assert.ok(Math.abs(steps - want) <= 1, `${steps} undo steps for a ${held} ms hold; the desktop game takes ${want}`);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -397,20 +359,6 @@ test('New deal asks first once a pair is gone, and a cleared board is celebrated
   assert.equal(await page.evaluate(() => Module._webhistory()), 0, 'a new deal');
   assert.equal(await shown(), false);
   assert.notDeepEqual(await faces(page), deal);
-  assert.deepEqual(errors, []);
-  await page.close();
-});
-
-test('an idle page sleeps: its main thread busy at most 0.5 % of 10 s', async () => {
-  const { page, errors } = await open(run.browser, run.server.url);
-  await settle(page, 1);
-  await new Promise((done) => setTimeout(done, 1000));
-  const busy = async () => (await page.metrics()).TaskDuration;
-  const t0 = Date.now(), b0 = await busy();
-  await new Promise((done) => setTimeout(done, 10000));
-  const share = (await busy() - b0) / ((Date.now() - t0) / 1000);
-  assert.ok(share <= 0.005, `busy ${(100 * share).toFixed(2)} % of the time`);
-  console.log(`idle page: main thread busy ${(100 * share).toFixed(3)} % of 10 s`);
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -29,23 +29,23 @@ if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modu
   npm ci --no-audit --no-fund --loglevel=error
 fi
 export PAGODA_WEB_SITE=$site PAGODA_WEBFRAMES=$webframes PAGODA_SOURCE_DIR=$source
-# The page's own tests alone: the key repeat and idle tests count against
-# the clock, which other browsers loading beside them would slow. The
-# others, which wait for what they check, side by side, each one's output
-# shown whole once all have ended.
+# The tests that count against the clock alone: other browsers working
+# beside them would slow the page. The others, which wait for what they
+# check, side by side, each file's output shown whole once all have ended.
 status=0
-node --test page.test.mjs || status=1
+node --test clock.test.mjs || status=1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+files=(page serve keep app screens)
 pids=()
-for file in serve keep app screens; do
+for file in "${files[@]}"; do
   node --test "$file.test.mjs" >"$out/$file" 2>&1 &
   pids+=($!)
 done
 for pid in "${pids[@]}"; do
   wait "$pid" || status=1
 done
-for file in serve keep app screens; do
+for file in "${files[@]}"; do
   cat "$out/$file"
 done
 exit $status
