@@ -26,7 +26,9 @@ function desktopsteps(held) {
 }
 
 test('a held Left undoes as many pairs as on the desktop, the browser\'s own repeats left out', async () => {
-  const { page, errors } = await open(run.browser, run.server.url);
+  // A numbered deal on which the plan's first free pair each time goes 30
+  // pairs deep; on some deals (deal 4 is one) it runs out before.
+  const { page, errors } = await open(run.browser, run.server.url + '?deal=2');
   await settle(page, 1);
   const deal = await faces(page);
   const press = (await codes(page)).press;
