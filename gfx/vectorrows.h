@@ -9,13 +9,13 @@
 #include "gfx/blocks.h"
 
 // Eight neighbouring window columns of the picture. Each shows its game
-// pixel `left` blended with `right` by its weights: right is the next game
+// pixel left blended with right by its weights: right is the next game
 // pixel where two blocks meet, else the same pixel, weighed half and half.
 // Both count from `from`, the first game pixel the eight show.
 struct blockgroup {
     uint8_t weights[2][32];  // each column's two weights for each byte of its pixel, in the order the vector takes them
-    int32_t left[8], right[8];
-    int32_t at;  // the first of the eight window columns
+    int32_t index[8];        // left | right << 8
+    int32_t at;              // the first of the eight window columns
     int32_t from;
 };
 

@@ -13,7 +13,8 @@
 
 #include "gfx/vectorrows.h"
 
-// Each column's game pixels counted from the first the group shows, and its
+// Each column's game pixels counted from the first the group shows, both
+// in one index, since vpermd reads only an index's low 3 bits, and its
 // weights in the order vpunpcklbw and vpunpckhbw lay the pairs of bytes:
 // the low half holds pixels 0, 1, 4 and 5 of the eight, the high half 2, 3,
 // 6 and 7.
@@ -30,8 +31,7 @@ static bool groups(const blockweight *table, int out, blockgroup *g) {
             const bool pure = t.w == BLOCKONE;
             const int left = t.from - e.from, right = left + (pure ? 0 : 1);
             if (right > 7) return false;
-            e.left[c] = left;
-            e.right[c] = right;
+            e.index[c] = left | right << 8;
             const int wl = pure ? BLOCKONE / 2 : t.w, wr = BLOCKONE - wl;
             uint8_t *w = e.weights[(c >> 1) & 1] + 8 * ((c & 1) + 2 * (c >> 2));
             for (int b = 0; b < 4; b++) {
@@ -58,8 +58,8 @@ __attribute__((target("avx2"))) static void spread(uint32_t *out, const uint32_t
         const blockgroup &e = g[k];
         const __m256i pixels =
             _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + e.from)), bias);
-        const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(e.left));
-        const __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(e.right));
+        const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(e.index));
+        const __m256i right = _mm256_srli_epi32(left, 8);
         const __m256i v = weigh(_mm256_permutevar8x32_epi32(pixels, left), _mm256_permutevar8x32_epi32(pixels, right),
                                 _mm256_loadu_si256(reinterpret_cast<const __m256i *>(e.weights[0])),
                                 _mm256_loadu_si256(reinterpret_cast<const __m256i *>(e.weights[1])));
