@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "SDL.h"
 #include "bench/turns.h"
+#include "gfx/vectorrows.h"
 #include "game/game.h"
 #include "support/game_board.h"
 
@@ -63,6 +65,20 @@ void clickcopyup() {
     copyup();
 }
 
+// The least a blended picture costs: every row of the window the
+// processor's vector blend of two rows kept in the cache, as copyup's
+// blended rows are, timed beside the floor where the processor has one, to
+// show how much of copyup between whole scales the blending itself takes.
+const vectorrows fast = findvectorrows();
+void windowblend() {
+    static std::vector<uint32_t> a, b;
+    a.resize(static_cast<size_t>(thescreen->w), 0x12345678);
+    b.resize(static_cast<size_t>(thescreen->w), 0x9abcdef0);
+    auto *pixels = static_cast<uint8_t *>(thescreen->pixels);
+    for (int y = 0; y < thescreen->h; y++)
+        fast.blend(reinterpret_cast<uint32_t *>(pixels + y * thescreen->pitch), a.data(), b.data(), thescreen->w, 77);
+}
+
 void windowfloor() { memset(thescreen->pixels, 0x5a, static_cast<size_t>(thescreen->pitch) * thescreen->h); }
 
 // copyup, or its floor, in each window.
@@ -79,12 +95,14 @@ BENCHMARK_CAPTURE(BM_present, floor, windowfloor)->DenseRange(0, std::size(windo
 
 // The goal: copyup and its floor by turns in each window, and the whole
 // repaint at scale 4 and on the largest screen; beside them copyup of a
-// click's change. Counters in microseconds, and the ratios.
+// click's change and the bare blend of the window's rows against the same
+// floor (<window>_bare_ratio). Counters in microseconds, and the ratios.
 void BM_copyup_per_floor(benchmark::State &state) {
     for (auto _ : state) {
         for (const window &w : windows) {
             open(w);
             byturns(state, w.name, "copyup", wholecopyup, windowfloor, 5, 11);
+            if (fast.blend) byturns(state, std::string(w.name) + "_bare", "blend", windowblend, windowfloor, 5, 11);
             state.counters[std::string(w.name) + "_click_us"] = medianmicros(clickcopyup, 11, 5);
         }
         open(windows[3]);
