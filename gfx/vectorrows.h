@@ -1,8 +1,10 @@
-// vectorrows.h -- a 32-bit window's rows between whole scales made as
-// vector code, where the processor has the instructions for it: a game row
-// spread over the picture's width, eight window columns at a time with
-// their blends, and the row blended where two blocks of rows meet. Read by
-// display.cpp, which has rows of its own for processors without them.
+// vectorrows.h -- a 32-bit window's rows made as vector code, where the
+// processor has the instructions for it: a game row widened into the
+// window's pixels (at scale 1 the window's row itself), spread over the
+// picture's width between whole scales, eight window columns at a time
+// with their blends, and the row blended where two blocks of rows meet.
+// Read by display.cpp, which has rows of its own for processors without
+// them.
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-// vectorrows_x86.cpp -- a 32-bit window's rows between whole scales in
-// AVX2, chosen where the processor has it.
+// vectorrows_x86.cpp -- a 32-bit window's rows in AVX2, chosen where the
+// processor has it.
 //
 // Every byte of the picture is a weighed share of two bytes, x * w + y *
 // (256 - w) over 256, pure blocks included (weighed half and half against
