@@ -68,6 +68,13 @@ static void *xlibfunction(const char *name) {
     static void *xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     return xlib ? dlsym(xlib, name) : nullptr;
 }
+
+// XGetWindowAttributes; 0 without it.
+static Status windowattributes(Display *display, Window window, XWindowAttributes *a) {
+    static auto get =
+        reinterpret_cast<Status (*)(Display *, Window, XWindowAttributes *)>(xlibfunction("XGetWindowAttributes"));
+    return get ? get(display, window, a) : 0;
+}
 #endif
 
 // Under X the window's attributes say, asked on SDL's own connection: the
@@ -77,13 +84,10 @@ bool windowsystemsize(int *w, int *h) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     if (!sdlx11(&info)) return false;
-    static auto attributes =
-        reinterpret_cast<Status (*)(Display *, Window, XWindowAttributes *)>(xlibfunction("XGetWindowAttributes"));
-    if (!attributes) return false;
     Window frame = info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
     XWindowAttributes a;
     if (info.info.x11.lock_func) info.info.x11.lock_func();
-    Status ok = attributes(info.info.x11.display, frame, &a);
+    Status ok = windowattributes(info.info.x11.display, frame, &a);
     if (info.info.x11.unlock_func) info.info.x11.unlock_func();
     if (!ok) return false;
     *w = a.width;
@@ -102,8 +106,25 @@ bool windowsystemsize(int *w, int *h) {
 // draws on a second connection of its own and waits on it while it sets a
 // mode, which a server grabbed by the first would never answer, so there
 // nothing is held; SDL 1.2 on SDL 2 does everything on one.
+//
+// Nor is anything held under a window manager. There every resize, the
+// player's and the mode's, goes to the manager as a request it answers in
+// turn, and it answers none while the server serves the game alone: held,
+// the whole desktop stood still while the game set its mode (up to 40 ms a
+// resize, three times as long as unheld), and the game's old size still
+// came after the player's new one, more often than with no hold at all.
 #if defined(SDL_VIDEO_DRIVER_X11)
 static bool serverheld;
+
+// A window manager is the one client that redirects the root window's
+// children to itself; where the root's attributes cannot be read, a manager
+// is taken to be there, since a hold it cannot answer stalls the desktop.
+static bool windowmanaged(Display *display) {
+    static auto root = reinterpret_cast<Window (*)(Display *)>(xlibfunction("XDefaultRootWindow"));
+    XWindowAttributes a;
+    return !root || !windowattributes(display, root(display), &a) ||
+           (a.all_event_masks & SubstructureRedirectMask);
+}
 
 static void holdserver(bool hold) {
     SDL_SysWMinfo info;
@@ -114,7 +135,8 @@ static void holdserver(bool hold) {
     if (info.info.x11.gfxdisplay && info.info.x11.gfxdisplay != info.info.x11.display) return;
     if (info.info.x11.lock_func) info.info.x11.lock_func();
     if (hold) {
-        grab(info.info.x11.display);
+        if (windowmanaged(info.info.x11.display)) hold = false;
+        else grab(info.info.x11.display);
     } else {
         ungrab(info.info.x11.display);
         flush(info.info.x11.display);
