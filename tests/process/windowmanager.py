@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+# windowmanager.py -- the game resized with no window manager and then
+# under openbox, with X's RECORD extension counting each time the game
+# takes the server for itself. With no manager SDL 1.2 on SDL 2 holds the
+# server around each resize, so a resize the player makes meanwhile is not
+# undone; under a manager nothing may hold it, since the manager answers
+# the game's own resizes and every other program waits meanwhile. In both
+# the window keeps the player's last size, its picture laid out for it.
+#
+# Usage: windowmanager.py PAGODA GAMEDIR
+import ctypes
+import os
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from common import W, H, fail, finish, xdotool  # noqa: E402
+
+pagoda, gamedir = sys.argv[1:3]
+ENV = dict(os.environ, ASAN_OPTIONS="detect_leaks=0:verify_asan_link_order=0")
+ENV.pop("PAGODA_SCALE", None)
+GRABSERVER = 36  # the core request's opcode
+FROMCLIENT = 1  # XRecordFromClient, a request as a client sent it
+SUBSTRUCTUREREDIRECT = 1 << 20
+
+
+class Attributes(ctypes.Structure):
+    # XWindowAttributes
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+class InterceptData(ctypes.Structure):
+    # XRecordInterceptData
+    _fields_ = [("id_base", ctypes.c_ulong), ("server_time", ctypes.c_ulong), ("client_seq", ctypes.c_ulong),
+                ("category", ctypes.c_int), ("client_swapped", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("data_len", ctypes.c_ulong)]
+
+
+xlib = ctypes.CDLL("libX11.so.6")
+xlib.XOpenDisplay.restype = ctypes.c_void_p
+xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(Attributes)]
+xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+xlib.XFlush.argtypes = [ctypes.c_void_p]
+xtst = ctypes.CDLL("libXtst.so.6")
+xtst.XRecordAllocRange.restype = ctypes.POINTER(ctypes.c_ubyte)
+xtst.XRecordCreateContext.restype = ctypes.c_ulong
+xtst.XRecordCreateContext.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.POINTER(ctypes.c_ulong), ctypes.c_int,
+                                      ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte)), ctypes.c_int]
+INTERCEPT = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.POINTER(InterceptData))
+xtst.XRecordEnableContext.argtypes = [ctypes.c_void_p, ctypes.c_ulong, INTERCEPT, ctypes.c_void_p]
+xtst.XRecordDisableContext.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+xtst.XRecordFreeData.argtypes = [ctypes.POINTER(InterceptData)]
+
+display = xlib.XOpenDisplay(None)
+root = xlib.XDefaultRootWindow(display)
+
+
+def attributes(window):
+    a = Attributes()
+    xlib.XGetWindowAttributes(display, window, ctypes.byref(a))
+    return a
+
+
+class GrabCount:
+    """Counts the server grabs of every client from the start until stop,
+    by the resource base of the client that took it."""
+
+    def __init__(self):
+        self.grabs = {}
+        self.data = xlib.XOpenDisplay(None)
+        requests = xtst.XRecordAllocRange()
+        requests[0] = requests[1] = GRABSERVER  # core_requests.first, .last
+        allclients = ctypes.c_ulong(3)  # XRecordAllClients
+        self.context = xtst.XRecordCreateContext(display, 0, ctypes.byref(allclients), 1, ctypes.byref(requests), 1)
+        xlib.XSync(display, 0)
+        self.callback = INTERCEPT(self.intercepted)
+        self.thread = threading.Thread(target=xtst.XRecordEnableContext,
+                                       args=(self.data, self.context, self.callback, None))
+        self.thread.start()
+
+    def intercepted(self, _, data):
+        if data.contents.category == FROMCLIENT and data.contents.data_len and data.contents.data[0] == GRABSERVER:
+            base = data.contents.id_base
+            self.grabs[base] = self.grabs.get(base, 0) + 1
+        xtst.XRecordFreeData(data)
+
+    def stop(self):
+        xtst.XRecordDisableContext(display, self.context)
+        xlib.XSync(display, 0)
+        self.thread.join(10)
+        return self.grabs
+
+    def by(self, window):
+        """The grabs of the client that made the window (a client's
+        resources share the bits above the server's resource mask)."""
+        return sum(n for base, n in self.grabs.items() if base >> 21 == window >> 21)
+
+
+def settled(window):
+    """The window's size once it has stayed the same for half a second."""
+    deadline = time.time() + 10
+    last, since = None, time.time()
+    while time.time() - since < 0.5 and time.time() < deadline:
+        a = attributes(window)
+        if (a.width, a.height) != last:
+            last, since = (a.width, a.height), time.time()
+        time.sleep(0.05)
+    return last
+
+
+def layout(window, size, what):
+    """The picture fills the window one way and is centred the other: as
+    much black at the left edge of the middle row as at its right, and at
+    the top of the middle column as at its bottom."""
+    w, h = size
+    for _ in range(20):
+        data = subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"], check=True,
+                              capture_output=True).stdout
+        if len(data) == 3 * w * h:
+            break
+        time.sleep(0.1)
+    if len(data) != 3 * w * h:
+        fail("%s: a %dx%d window gave a screenshot of %d bytes" % (what, w, h, len(data)))
+        return
+    row = [data[3 * (w * (h // 2) + x): 3 * (w * (h // 2) + x) + 3] for x in range(w)]
+    column = [data[3 * (w * y + w // 2): 3 * (w * y + w // 2) + 3] for y in range(h)]
+
+    def black(pixels):
+        return next((i for i, p in enumerate(pixels) if p != b"\0\0\0"), len(pixels))
+
+    left, right, top, bottom = black(row), black(row[::-1]), black(column), black(column[::-1])
+    if abs(left - right) > 1 or abs(top - bottom) > 1 or min(left + right, top + bottom) > 1:
+        fail("%s: in a %dx%d window the picture has %d, %d, %d and %d black columns and rows at its left, right, "
+             "top and bottom" % (what, w, h, left, right, top, bottom))
+
+
+def resized(what):
+    """The game resized five times as a player would, through xdotool: the
+    number of server grabs the game took meanwhile."""
+    proc = subprocess.Popen([pagoda, "--scale", "fill"], cwd=gamedir, env=ENV)
+    window = int(subprocess.run(["xdotool", "search", "--sync", "--name", "^Pagoda$"], capture_output=True,
+                                text=True, timeout=20).stdout.split()[0])
+    with open("/proc/%d/maps" % proc.pid) as maps:
+        onsdl2 = "libSDL2" in maps.read()
+    settled(window)
+    count = GrabCount()
+    for k in range(5):
+        want = (1000 + 211 * k, 700 + 97 * k)
+        xdotool("windowsize", str(window), *map(str, want))
+        got = settled(window)
+        if got != want:
+            fail("%s: resized to %dx%d, the window is %dx%d" % (what, *want, *got))
+    layout(window, got, what)
+    count.stop()
+    grabs = count.by(window)
+    print("%s: %d server grabs by the game in 5 resizes" % (what, grabs), flush=True)
+    if proc.poll() is not None:
+        fail("%s: the game ended by itself with status %d" % (what, proc.returncode))
+        return onsdl2, grabs
+    xdotool("windowfocus", "--sync", str(window), "key", "Escape")
+    try:
+        if proc.wait(timeout=20) != 0:
+            fail("%s: exit status %d after Escape" % (what, proc.returncode))
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        fail("%s: Escape did not end the game" % what)
+    return onsdl2, grabs
+
+
+onsdl2, grabs = resized("no window manager")
+# Classic SDL 1.2 draws on a second connection, which a grab by its first
+# would leave waiting for ever: it never holds the server.
+if onsdl2 and grabs == 0:
+    fail("no window manager: the game on SDL 2 never held the server while it answered a resize")
+if not onsdl2 and grabs:
+    fail("no window manager: the game on classic SDL 1.2 took the server %d times" % grabs)
+
+manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+deadline = time.time() + 10
+while not attributes(root).all_event_masks & SUBSTRUCTUREREDIRECT and time.time() < deadline:
+    time.sleep(0.05)
+onsdl2, grabs = resized("under openbox")
+if grabs:
+    fail("under openbox: the game held the server %d times, the manager and every other program waiting" % grabs)
+manager.terminate()
+manager.wait()
+finish()
