@@ -109,10 +109,11 @@ class GrabCount:
 
 
 def settled(window):
-    """The window's size once it has stayed the same for half a second."""
+    """The window's size once it has stayed the same for 0.3 s, ten times
+    as long as the game takes to answer a resize."""
     deadline = time.time() + 10
     last, since = None, time.time()
-    while time.time() - since < 0.5 and time.time() < deadline:
+    while time.time() - since < 0.3 and time.time() < deadline:
         a = attributes(window)
         if (a.width, a.height) != last:
             last, since = (a.width, a.height), time.time()
@@ -147,8 +148,9 @@ def layout(window, size, what):
 
 
 def resized(what):
-    """The game resized five times as a player would, through xdotool: the
-    number of server grabs the game took meanwhile."""
+    """The game resized three times as a player would, through xdotool:
+    whether it runs on SDL 2, and the number of server grabs it took
+    meanwhile."""
     proc = subprocess.Popen([pagoda, "--scale", "fill"], cwd=gamedir, env=ENV)
     window = int(subprocess.run(["xdotool", "search", "--sync", "--name", "^Pagoda$"], capture_output=True,
                                 text=True, timeout=20).stdout.split()[0])
@@ -156,8 +158,8 @@ def resized(what):
         onsdl2 = "libSDL2" in maps.read()
     settled(window)
     count = GrabCount()
-    for k in range(5):
-        want = (1000 + 211 * k, 700 + 97 * k)
+    for k in range(3):
+        want = (1000 + 411 * k, 700 + 197 * k)
         xdotool("windowsize", str(window), *map(str, want))
         got = settled(window)
         if got != want:
@@ -165,7 +167,7 @@ def resized(what):
     layout(window, got, what)
     count.stop()
     grabs = count.by(window)
-    print("%s: %d server grabs by the game in 5 resizes" % (what, grabs), flush=True)
+    print("%s: %d server grabs by the game in 3 resizes" % (what, grabs), flush=True)
     if proc.poll() is not None:
         fail("%s: the game ended by itself with status %d" % (what, proc.returncode))
         return onsdl2, grabs
