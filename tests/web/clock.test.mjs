@@ -2,21 +2,11 @@
 // held key repeats as on the desktop, and an idle page sleeps. run.sh runs
 // them alone, since other browsers working beside them would slow the page.
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { codes, faces, open, plan, queue, scratch, settle, start } from './harness.mjs';
+import { codes, faces, open, plan, queue, session, settle } from './harness.mjs';
 
-let run;
-let dir;
-before(async () => {
-  run = await start();
-  dir = scratch();
-});
-after(async () => {
-  await run.stop();
-  rmSync(dir, { recursive: true, force: true });
-});
+const run = session();
 
 // The game's own repeat: the press, then after 250 ms and every 33 ms.
 function desktopsteps(held) {
@@ -32,7 +22,7 @@ test('a held Left undoes as many pairs as on the desktop, the browser\'s own rep
   await settle(page, 1);
   const deal = await faces(page);
   const press = (await codes(page)).press;
-  for (const line of plan(deal, 30, dir).filter((l) => l.startsWith(`${press} `))) await queue(page, line);
+  for (const line of plan(deal, 30, run.dir).filter((l) => l.startsWith(`${press} `))) await queue(page, line);
   const before = await settle(page);
   await page.focus('#screen');
   // The hold is timed where the game sees it, by the page's own clock: on a

@@ -6,6 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 import { serve } from '../../tools/webserve.mjs';
@@ -16,6 +17,14 @@ export const webframes = process.env.PAGODA_WEBFRAMES;
 export const source = process.env.PAGODA_SOURCE_DIR;
 const chromium = process.env.PAGODA_CHROMIUM || '/usr/bin/chromium';
 if (!site || !webframes || !source) throw new Error('run the page\'s tests through CTest (tests/web/run.sh)');
+
+// Where a tile's click box starts, as the game lays the board out, with the
+// steps between places read from the game's own header, as
+// tools/pictures/board.py reads them.
+const game = Object.fromEntries([...readFileSync(join(source, 'game', 'game.h'), 'utf8')
+  .matchAll(/\b([A-Z][A-Z0-9_]*) = (-?\d+)\b/g)].map(([, name, value]) => [name, Number(value)]));
+export const tilepx = (gx, level) => gx * game.GXSTEP + level * game.LEVELSTEP + 2;
+export const tilepy = (gy, level) => gy * game.GYSTEP - level * game.LEVELSTEP + 10;
 
 export function scratch() {
   return mkdtempSync(join(tmpdir(), 'pagoda-web-'));
@@ -79,6 +88,22 @@ function catchframes() {
 // A page with the game, its frames caught, its errors collected.
 // Each in a browser context of its own, so that no page finds the game
 // another one stored.
+// The browser and the page's server that every test of a file shares, as
+// `run`: started before the first test, stopped after the last, with a
+// scratch folder of their own (run.dir).
+export function session() {
+  const run = {};
+  before(async () => {
+    Object.assign(run, await start());
+    run.dir = scratch();
+  });
+  after(async () => {
+    await run.stop();
+    rmSync(run.dir, { recursive: true, force: true });
+  });
+  return run;
+}
+
 export async function open(browser, url, { width = 800, height = 600, touch = false, before } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();

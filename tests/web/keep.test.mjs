@@ -3,23 +3,13 @@
 // happened; Escape ends the game for good; a stored game that is damaged,
 // cut, from another version or edited by hand gives way to a fresh deal.
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  codes, faces, firstdifference, frames, native, open, plan, play, scratch, settle, start, statustext, waitstatus,
+  codes, faces, firstdifference, frames, native, open, plan, play, session, settle, statustext, waitstatus,
 } from './harness.mjs';
 
-let run;
-let dir;
-before(async () => {
-  run = await start();
-  dir = scratch();
-});
-after(async () => {
-  await run.stop();
-  rmSync(dir, { recursive: true, force: true });
-});
+const run = session();
 
 const stored = (page) => page.evaluate(() => localStorage.getItem('pagoda-game'));
 const history = (page) => page.evaluate(() => Module._webhistory());
@@ -31,7 +21,7 @@ test('a reload after every kind of step shows the same screen and plays on as if
   const code = await codes(page);
   // Two pairs removed (a tile let go and a mismatch on the way), then undo,
   // undo, redo, next tiles, next background, and a tile selected.
-  const clicks = plan(deal, 2, dir).filter((line) => line.startsWith(`${code.press} `) && line !== `${code.press} 2 2`);
+  const clicks = plan(deal, 2, run.dir).filter((line) => line.startsWith(`${code.press} `) && line !== `${code.press} 2 2`);
   const keys = ['undo', 'undo', 'redo', 'tiles', 'background'].map((name) => String(code[name]));
   const script = [...clicks, ...keys, clicks[0], String(code.redo)];
   let shown = await frames(page);
@@ -52,7 +42,7 @@ test('a reload after every kind of step shows the same screen and plays on as if
   }
   // What the reloads saw, in order, is what the desktop game shows for the
   // whole script played without them.
-  const want = native(deal, script, dir).frames;
+  const want = native(deal, script, run.dir).frames;
   assert.equal(seen.length, want.length, 'frames over the reloads');
   seen.forEach((frame, i) => assert.equal(firstdifference(frame, want[i]), '', `frame ${i}`));
   // Escape ends the game; the next load deals afresh.
@@ -80,7 +70,7 @@ test('a stored game that is damaged, cut, foreign or edited gives a fresh deal a
   const { page, errors, warnings } = await open(run.browser, run.server.url);
   await settle(page, 1);
   const code = await codes(page);
-  const clicks = plan(await faces(page), 1, dir).filter((line) => line.startsWith(`${code.press} `) && line !== `${code.press} 2 2`);
+  const clicks = plan(await faces(page), 1, run.dir).filter((line) => line.startsWith(`${code.press} `) && line !== `${code.press} 2 2`);
   for (const line of clicks) await play(page, line);
   await settle(page);
   const good = await stored(page);

@@ -6,27 +6,14 @@
 import assert from 'node:assert/strict';
 import { cpSync, readFileSync, rmSync, writeFileSync, mkdirSync, symlinkSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-
-// Where a tile's click box starts, as the game lays the board out.
-const tilepx = (gx, level) => gx * 21 + level * 4 + 2;
-const tilepy = (gy, level) => gy * 24 - level * 4 + 10;
+import { test } from 'node:test';
 
 import {
   canvasbox, codes, faces, firstdifference, framecount, frames, native, open, plan, play,
-  scratch, settle, site, source, start, statustext, tables, waitstatus,
+  session, settle, site, source, start, statustext, tables, tilepx, tilepy, waitstatus,
 } from './harness.mjs';
 
-let run;
-let dir;
-before(async () => {
-  run = await start();
-  dir = scratch();
-});
-after(async () => {
-  await run.stop();
-  rmSync(dir, { recursive: true, force: true });
-});
+const run = session();
 
 function sameframes(got, want) {
   assert.equal(got.length, want.length, 'frames presented by the page and by the desktop game');
@@ -51,11 +38,11 @@ test('a whole game, played with the mouse and the keys, shows the desktop game\'
   await settle(page, 1);
   const deal = await faces(page);
   const [darker, lighter] = await tables(page);
-  const script = plan(deal, 3, dir);
+  const script = plan(deal, 3, run.dir);
   const full = await playscript(page, script, (line) => play(page, line));
   await waitstatus(page, 'The game has ended.');
   assert.equal(await statustext(page), 'The game has ended.');
-  const want = native(deal, full, dir);
+  const want = native(deal, full, run.dir);
   sameframes(await frames(page), want.frames);
   assert.equal(await page.evaluate(() => window.pagodabad), 0, 'pixels not shown as their 5-6-5 value widened');
   assert.ok(darker.equals(want.darker), 'darker');
@@ -73,7 +60,7 @@ test('the five buttons give what their keys give', async () => {
   const beside = `${code.press} 2 2`;
   // The plan's clicks that remove one pair, then each button; the second
   // Undo finds nothing to undo.
-  const clicks = plan(deal, 1, dir).filter((line) => line.startsWith(`${code.press} `) && line !== beside);
+  const clicks = plan(deal, 1, run.dir).filter((line) => line.startsWith(`${code.press} `) && line !== beside);
   const names = ['undo', 'undo', 'redo', 'tiles', 'background', 'deal'];
   const script = [...clicks, ...names.map((name) => String(code[name]))];
   let pressed = 0;
@@ -88,7 +75,7 @@ test('the five buttons give what their keys give', async () => {
   });
   const got = await frames(page);
   assert.equal(got.length, 1 + clicks.length + 5, 'a frame for the start, each click and each button but the second Undo');
-  sameframes(got, native(deal, full, dir).frames);
+  sameframes(got, native(deal, full, run.dir).frames);
   // The focus goes back to the game, so the keys still work after a button.
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
   assert.deepEqual(errors, []);
@@ -115,7 +102,7 @@ test('with the aids on a numbered deal, the hint, shuffle and way back buttons s
   const got = await frames(page);
   // Left paints twice: the answer gone with the key, then the shuffle taken back.
   assert.equal(got.length, 2 + script.length, 'a frame for the start and for each step');
-  sameframes(got, native(deal, full, dir, source, { PAGODA_AIDS: '1', PAGODA_DEAL: '5' }).frames);
+  sameframes(got, native(deal, full, run.dir, source, { PAGODA_AIDS: '1', PAGODA_DEAL: '5' }).frames);
   // Off, the aids' buttons go and their keys do nothing.
   await page.click('#aids');
   assert.equal(await page.$eval('#buttons button[data-input="hint"]', (b) => b.classList.contains('hidden')), true);
@@ -136,11 +123,11 @@ test('clicks on a screen at a size between whole scales, and touch taps, land on
   const deal = await faces(page);
   // A pair of the plan: its first tile selected by the mouse, let go and
   // selected again by taps, its second tile tapped; one frame each.
-  const [first, , , , second] = plan(deal, 1, dir);
+  const [first, , , , second] = plan(deal, 1, run.dir);
   const script = [first, first, first, second];
   let given = 0;
   const full = await playscript(page, script, (line) => play(page, line, { tap: given++ > 0 }));
-  sameframes(await frames(page), native(deal, full, dir).frames);
+  sameframes(await frames(page), native(deal, full, run.dir).frames);
   assert.equal(await page.evaluate(() => window.pagodabad), 0, 'every game pixel one block of its colour');
   assert.deepEqual(errors, []);
   await page.close();
@@ -209,20 +196,20 @@ test('a background of 4000 x 3000 pixels loads as on the desktop', async () => {
   }, picture.toString('base64'));
   const full = await playscript(page, ['385', '385'], (line) => play(page, line));
   // The desktop game reads the same pictures, the big one in bg0's place.
-  const data = join(dir, 'big', 'data');
-  rmSync(join(dir, 'big'), { recursive: true, force: true });
+  const data = join(run.dir, 'big', 'data');
+  rmSync(join(run.dir, 'big'), { recursive: true, force: true });
   mkdirSync(data, { recursive: true });
   for (const name of readdirSync(join(source, 'data'))) symlinkSync(join(source, 'data', name), join(data, name));
   rmSync(join(data, 'bg0.pcx'));
   writeFileSync(join(data, 'bg0.pcx'), picture);
-  sameframes(await frames(page), native(deal, full, dir, join(dir, 'big')).frames);
+  sameframes(await frames(page), native(deal, full, run.dir, join(run.dir, 'big')).frames);
   assert.deepEqual(errors, []);
   await page.close();
 });
 
 test('a tile set 0 that does not load shows the game\'s message and ends it', async () => {
   // The page's pictures with the first byte of tiles0.pcx spoilt: not a PCX file.
-  const broken = join(dir, 'broken');
+  const broken = join(run.dir, 'broken');
   cpSync(site, broken, { recursive: true });
   const files = JSON.parse(readFileSync(join(broken, 'pagoda.js'), 'utf8').match(/"files":(\[[^\]]*\])/)[1]);
   const tiles0 = files.find((f) => f.filename === '/data/tiles0.pcx');
@@ -278,7 +265,7 @@ test('a tap beside a free tile takes it, a tap near only blocked tiles or too fa
   }
   // Each tap that took tile 0 did what a click in its box does.
   const script = Array.from({ length: selected }, () => `${code.press} ${x0 + 20} ${y0 + 23}`);
-  sameframes(await frames(page), native(deal, script, dir).frames);
+  sameframes(await frames(page), native(deal, script, run.dir).frames);
   assert.deepEqual(errors, []);
   await page.close();
 });
