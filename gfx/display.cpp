@@ -793,8 +793,9 @@ void windowresized(int w, int h) {
     int h1 = std::clamp(h, vysize, std::max(MAXWINDOWH, deskh));
     // A window the system made outside the bounds is set back even when the
     // surface already has the size it gets: the window, not the surface, has
-    // to change. Then nothing is held: SDL waits for a window manager to
-    // apply the new size, which it cannot while the server is held.
+    // to change. Then nothing is held: the size set is the game's own, not
+    // the one read, and no other program need wait while SDL waits for the
+    // window to take it.
     if (w1 != w || h1 != h) releasewindowsystem();
     if (w1 != w || h1 != h || w1 != thescreen->w || h1 != thescreen->h) changemode(w1, h1, SDL_RESIZABLE);
     releasewindowsystem();
