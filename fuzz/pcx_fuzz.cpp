@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/game.h"
 #include "gfx/gfx.h"
 
 static int fd = -1;
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     struct sigaction before[NSIG] = {};
     for (int sig = 1; sig < NSIG; sig++) sigaction(sig, nullptr, &before[sig]);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    opendisplay(640, 400);
+    opendisplay(SCREENW, SCREENH);
     for (int sig = 1; sig < NSIG; sig++) sigaction(sig, &before[sig], nullptr);
 
     // A file with no name in any folder, so that no run, however it ends,

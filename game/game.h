@@ -5,6 +5,10 @@
 
 #include "gfx/gfx.h"
 
+// The game's own screen, SCREENW x SCREENH pixels: what the board is laid
+// out on, and the window's size at scale 1.
+constexpr int SCREENW = 640, SCREENH = 400;
+
 // ---- board model (board.cpp) ----
 
 // One tile. Written by the deal (gx, gy, level, face, flags), the free-tile

@@ -21,7 +21,7 @@ void startup() {
     tilesetnumber = -1;
     bgsetnumber = -1;
     randomize();
-    opendisplay(640, 400);
+    opendisplay(SCREENW, SCREENH);
     atexit(closedisplay);
     initfont();
     tilesgs.image = nullptr;

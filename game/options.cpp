@@ -58,9 +58,10 @@ constexpr int NOSCALE = -2;  // not a value --scale takes
 // "1" to "8", "auto" or "fill"; nothing else, not even "02" or " 2", so that
 // a typo is told rather than read as something the player did not mean.
 static int readscale(const char *text) {
+    static_assert(MAXSCALE <= 9, "a scale is one digit");
     if (strcmp(text, "auto") == 0) return SCALEAUTO;
     if (strcmp(text, "fill") == 0) return SCALEFILL;
-    if (text[0] >= '1' && text[0] <= '8' && text[1] == '\0') return text[0] - '0';
+    if (text[0] >= '1' && text[0] - '0' <= MAXSCALE && text[1] == '\0') return text[0] - '0';
     return NOSCALE;
 }
 

@@ -130,7 +130,7 @@ static void getrgb(uint16_t v, Uint8 *r, Uint8 *g, Uint8 *b) {
 }
 
 int fitscale(int areaw, int areah) {
-    return std::clamp(std::min(areaw / vxsize, areah / vysize), 1, 8);
+    return std::clamp(std::min(areaw / vxsize, areah / vysize), 1, MAXSCALE);
 }
 
 // Both ways round, the other side rounded to the nearest pixel: so the
@@ -483,6 +483,7 @@ static bool widen16(uint16_t *out, const uint16_t *in, int n, int scale) {
 // A 16-bit window's rows at the larger whole scales.
 template <int S>
 static void widen16by(uint16_t *out, const uint16_t *in, int n) {
+    static_assert(S <= MAXSCALE);
     for (int i = 0; i < n; i++, out += S)
         for (int k = 0; k < S; k++) out[k] = in[i];
 }
@@ -494,6 +495,7 @@ static void widen16by(uint16_t *out, const uint16_t *in, int n) {
 __attribute__((target_clones("avx2", "default")))
 #endif
 static void widen32by(uint32_t *out, const uint16_t *in, int n, int scale) {
+    static_assert(MAXSCALE == 8, "a kernel for each whole scale");
     switch (scale) {
     case 1: widen32<1>(out, in, n); return;
     case 2: widen32<2>(out, in, n); return;
@@ -598,7 +600,7 @@ static void widenrow(T *out, const uint16_t *in) {
     } else {
         if (presentscale == 1)
             gamerow(out, in);
-        else if (presentscale >= 2 && presentscale <= 8)
+        else if (presentscale >= 2 && presentscale <= MAXSCALE)
             widen32by(out, in, vxsize, presentscale);
         else
             spreadrow(out, in);

@@ -39,19 +39,21 @@ extern uint16_t *lighter;       // 65536 entries: bright pixels moved halfway to
 extern uint8_t locked;          // 1 while the screen counts as locked
 
 // How large the window is, set by main before opendisplay (which keeps it
-// within 1..8 and writes its choice for SCALEAUTO):
+// within 1..MAXSCALE and writes its choice for SCALEAUTO):
 // 1, the default, is the game's own size, and the game draws straight into
-// SDL's surface; at 2 to 8 the window is that many times larger and the game
+// SDL's surface; at 2 to MAXSCALE the window is that many times larger and the game
 // draws into a 5-6-5 screen of gfx's own, which copyup enlarges into it.
 // SCALEAUTO lets opendisplay choose the largest scale whose window fits in
-// 85 % of the desktop (at least 1, on the own screen even then), and leaves
-// that choice here. SCALEFILL opens the largest window of the game's shape
-// that fits in 85 % of the desktop and leaves windowscale at SCALEFILL: the
+// DESKTOPSHARE % of the desktop (at least 1, on the own screen even then),
+// and leaves that choice here. SCALEFILL opens the largest window of the
+// game's shape that fits in DESKTOPSHARE % of the desktop and leaves windowscale at SCALEFILL: the
 // picture then takes the largest size, between whole scales too, that fits
 // the window. Any window on the own screen can be resized, and F11 or
 // Alt+Enter toggles it to the whole desktop.
 constexpr int SCALEAUTO = 0;
 constexpr int SCALEFILL = -1;
+constexpr int MAXSCALE = 8;       // the largest whole scale
+constexpr int DESKTOPSHARE = 85;  // percent of the desktop's width and height a window first takes at most
 extern int windowscale;
 // Bits per pixel of a window on the own screen, set before opendisplay: 0,
 // the game's choice, is the display's own depth where that holds 32-bit
@@ -78,12 +80,12 @@ void copyup();
 // A window position to the game pixel it shows; false when it falls on the
 // bars around the picture. The identity when the screen is SDL's surface.
 bool windowtoscreen(int *x, int *y);
-// The largest whole scale, 1 to 8, at which the game's screen fits in an
+// The largest whole scale, 1 to MAXSCALE, at which the game's screen fits in an
 // area of areaw x areah window pixels; 1 when it does not fit even once.
 int fitscale(int areaw, int areah);
 // The largest picture of the game's shape in an area of areaw x areah
 // window pixels, never smaller than the game: *w x *h, the width within
-// half a pixel of 8 : 5 of the height for the game's 640 x 400.
+// half a pixel of vxsize : vysize of the height.
 void fitpicture(int areaw, int areah, int *w, int *h);
 // The window system made the window w x h (scaninput, on SDL's resize
 // event, the last of a pass): on the own screen the window takes that size,

@@ -35,11 +35,12 @@ windowplan planwindow() {
     plan.deskh = desktop ? desktop->current_h : 0;
     plan.fill = windowscale == SCALEFILL;
     bool fit = windowscale == SCALEAUTO;
-    if (fit) windowscale = fitscale(plan.deskw * 85 / 100, plan.deskh * 85 / 100);
+    const int areaw = plan.deskw * DESKTOPSHARE / 100, areah = plan.deskh * DESKTOPSHARE / 100;
+    if (fit) windowscale = fitscale(areaw, areah);
     if (!plan.fill)
-        windowscale = std::clamp(windowscale, 1, 8);
+        windowscale = std::clamp(windowscale, 1, MAXSCALE);
     else
-        fitpicture(plan.deskw * 85 / 100, plan.deskh * 85 / 100, &plan.openw, &plan.openh);
+        fitpicture(areaw, areah, &plan.openw, &plan.openh);
     // The game at its own size is the plain window it always was; any other
     // choice is the own screen, which can follow the window to any size.
     ownscreen = plan.fill || windowscale > 1 || fit;

@@ -52,7 +52,7 @@ windowplan planwindow() {
     // chooses the canvas's scale, at start-up through --scale and later as
     // the page is resized (windowresized), so that the browser only ever
     // scales the picture down, smoothly.
-    windowscale = std::clamp(windowscale, 1, 8);
+    windowscale = std::clamp(windowscale, 1, MAXSCALE);
     ownscreen = 1;
     // Every present rebuilds the whole canvas: the browser's SDL reads the
     // canvas back into the surface at each lock and puts the whole surface

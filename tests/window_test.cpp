@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SDL.h"
+#include "game/game.h"
 #include "support/events.h"
 #include "support/screen.h"
 
@@ -19,12 +20,12 @@ class Window : public ::testing::Test {
 
 TEST_F(Window, OwnScreenBehindALargerWindow) {
     EXPECT_EQ(ownscreen, 1);
-    EXPECT_EQ(vxsize, 640);
-    EXPECT_EQ(vysize, 400);
-    EXPECT_EQ(stride, 2 * 640);
+    EXPECT_EQ(vxsize, SCREENW);
+    EXPECT_EQ(vysize, SCREENH);
+    EXPECT_EQ(stride, 2 * SCREENW);
     EXPECT_NE(static_cast<void *>(videomem), thescreen->pixels);
-    EXPECT_EQ(thescreen->w, 640 * SCALE);
-    EXPECT_EQ(thescreen->h, 400 * SCALE);
+    EXPECT_EQ(thescreen->w, SCREENW * SCALE);
+    EXPECT_EQ(thescreen->h, SCREENH * SCALE);
 }
 
 // The window here is 16-bit too, so the game at its own size would have used

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "SDL.h"
+#include "game/game.h"
 #include "support/events.h"
 #include "support/screen.h"
 
@@ -25,14 +26,14 @@ std::vector<int> drain() {
 }
 
 TEST(WindowFit, LargestWholeScaleThatFits) {
-    vxsize = 640;
-    vysize = 400;
+    vxsize = SCREENW;
+    vysize = SCREENH;
     struct {
         int w, h, want;
     } const cases[] = {
-        {1920 * 85 / 100, 1080 * 85 / 100, 2},  // full HD: the height allows 2.29
-        {3840 * 85 / 100, 2160 * 85 / 100, 4},  // 4K: the height allows 4.59
-        {2560 * 85 / 100, 1440 * 85 / 100, 3},
+        {1920 * DESKTOPSHARE / 100, 1080 * DESKTOPSHARE / 100, 2},  // full HD: the height allows 2.29
+        {3840 * DESKTOPSHARE / 100, 2160 * DESKTOPSHARE / 100, 4},  // 4K: the height allows 4.59
+        {2560 * DESKTOPSHARE / 100, 1440 * DESKTOPSHARE / 100, 3},
         {1280, 800, 2},    {1279, 800, 1}, {1280, 799, 1}, {640, 400, 1},
         {639, 400, 1},     {0, 0, 1},      {-5, 300, 1},  // a desktop smaller than the game still gets 1
         {5120, 3200, 8},   {5760, 3600, 8}, {100000, 100000, 8},
@@ -47,8 +48,8 @@ TEST(WindowFit, AutoWithoutADesktopSizeIsOneOnTheOwnScreen) {
     openscreenat(SCALEAUTO);
     EXPECT_EQ(windowscale, 1);
     EXPECT_EQ(ownscreen, 1);
-    EXPECT_EQ(thescreen->w, 640);
-    EXPECT_EQ(thescreen->h, 400);
+    EXPECT_EQ(thescreen->w, SCREENW);
+    EXPECT_EQ(thescreen->h, SCREENH);
     pushresize(1300, 850);
     drain();
     EXPECT_EQ(thescreen->w, 1300);
@@ -77,7 +78,7 @@ TEST(WindowFit, ResizedWindowPlacesThePictureAndMapsPositionsBack) {
         EXPECT_TRUE(drain().empty()) << "a resize queues nothing";
         ASSERT_EQ(thescreen->w, c.gotw) << c.w << " x " << c.h;
         ASSERT_EQ(thescreen->h, c.goth) << c.w << " x " << c.h;
-        const int s = c.scale, right = c.ox + 640 * s - 1, bottom = c.oy + 400 * s - 1;
+        const int s = c.scale, right = c.ox + SCREENW * s - 1, bottom = c.oy + SCREENH * s - 1;
         struct {
             int wx, wy;
             bool inside;
@@ -156,8 +157,8 @@ TEST(WindowFit, PlainWindowKeepsItsSizeAndKeys) {
     pushkey(SDLK_F11, KMOD_NONE);
     pushkey(SDLK_RETURN, KMOD_LALT);
     EXPECT_EQ(drain(), (std::vector<int>{KEY_ENTER | 512}));
-    EXPECT_EQ(thescreen->w, 640);
-    EXPECT_EQ(thescreen->h, 400);
+    EXPECT_EQ(thescreen->w, SCREENW);
+    EXPECT_EQ(thescreen->h, SCREENH);
     EXPECT_EQ(static_cast<void *>(videomem), thescreen->pixels);
 }
 

@@ -30,9 +30,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webcode(int code) {
 extern "C" EMSCRIPTEN_KEEPALIVE void webaids(int on) { aidsturn(on != 0); }
 extern "C" EMSCRIPTEN_KEEPALIVE int webdeal() { return static_cast<int>(dealnumber); }
 
-// The canvas at scale game pixels to a pixel of its own, 1 to 8, shown at once.
+// The canvas at scale game pixels to a pixel of its own, 1 to MAXSCALE, shown at once.
 extern "C" EMSCRIPTEN_KEEPALIVE void webscale(int scale) {
-    if (scale >= 1 && scale <= 8) windowresized(vxsize * scale, vysize * scale);
+    if (scale >= 1 && scale <= MAXSCALE) windowresized(vxsize * scale, vysize * scale);
 }
 
 // Face of tile i of the current deal, or -1 outside 0..143.

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "SDL.h"
+#include "game/game.h"
 
 static bool open;
 
@@ -17,7 +18,7 @@ void usedummyvideo() {
 void openscreen() {
     if (open) return;
     usedummyvideo();
-    opendisplay(640, 400);
+    opendisplay(SCREENW, SCREENH);
     open = true;
 }
 

@@ -15,8 +15,8 @@ struct rgb {
 // Without a driver named, SDL may pick a text terminal and draw into it: this
 // names the dummy driver unless SDL_VIDEODRIVER already names one.
 void usedummyvideo();
-void openscreen();                  // opendisplay(640, 400) on the dummy driver, once per process
-// The display closed if open and opened again at windowscale = scale (1 to 8
+void openscreen();                  // opendisplay(SCREENW, SCREENH) on the dummy driver, once per process
+// The display closed if open and opened again at windowscale = scale (1 to MAXSCALE
 // or SCALEAUTO), for tests of the window itself.
 void openscreenat(int scale);
 uint16_t &pixelat(int x, int y);    // the screen word at (x, y), honouring stride
