@@ -4,12 +4,17 @@
 // desktop game's frames for the same deal and script (webframes).
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before } from 'node:test';
-import puppeteer from 'puppeteer-core';
+import { fileURLToPath } from 'node:url';
 
 import { serve } from '../../tools/webserve.mjs';
+
+// The pinned packages live in the build tree (tools/webpackages puts them there).
+const packages = process.env.PAGODA_WEB_PACKAGES || fileURLToPath(new URL('../../build/webpackages', import.meta.url));
+const puppeteer = createRequire(join(packages, 'package.json'))('puppeteer-core');
 
 // Set by CTest (tests/web/run.sh): the built page, webframes, the source tree.
 export const site = process.env.PAGODA_WEB_SITE;

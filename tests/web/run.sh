@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # run.sh -- the web page's tests: installs the tests' pinned packages and
 # runs them in headless Chromium on the page the suite built (SITE), against
-# the desktop game's frames (WEBFRAMES). Exit status 77 (skipped) where
-# Emscripten (and so the page), Chromium or node is missing.
-# Usage: run.sh SOURCE SITE WEBFRAMES
+# the desktop game's frames (WEBFRAMES), the packages installed into
+# PACKAGES (in the build tree). Exit status 77 (skipped) where Emscripten
+# (and so the page), Chromium or node is missing.
+# Usage: run.sh SOURCE SITE WEBFRAMES PACKAGES
 set -euo pipefail
-source=$1 site=$2 webframes=$3
+source=$1 site=$2 webframes=$3 packages=$4
 if [ ! -f "$site/sw.js" ]; then
   echo "skipped: no page built (Emscripten is missing; tools/deps web installs it)"
   exit 77
@@ -23,12 +24,9 @@ if ldd "$webframes" | grep -q sdl12-compat; then
   echo "skipped: the page's frames are held against classic SDL 1.2, not sdl12-compat"
   exit 77
 fi
+"$source/tools/webpackages" "$packages"
 cd "$source/tests/web"
-# The packages as pinned in the lockfile, again only when it changed.
-if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-  npm ci --no-audit --no-fund --loglevel=error
-fi
-export PAGODA_WEB_SITE=$site PAGODA_WEBFRAMES=$webframes PAGODA_SOURCE_DIR=$source
+export PAGODA_WEB_SITE=$site PAGODA_WEBFRAMES=$webframes PAGODA_SOURCE_DIR=$source PAGODA_WEB_PACKAGES=$packages
 # The tests that count against the clock alone: other browsers working
 # beside them would slow the page. The others, which wait for what they
 # check, side by side, each file's output shown whole once all have ended.

@@ -1,7 +1,8 @@
 // screenshot.mjs -- the pictures of the page in the README: the built page in
 // headless Chromium on a laptop or a phone, a tile selected, the first
 // background picture.
-// Usage: node tests/web/screenshot.mjs SITE OUT.png [laptop|phone|phone-side]
+// Usage: node tools/screenshot.mjs SITE OUT.png [laptop|phone|phone-side]
+// (after tools/webpackages, which installs the packages it drives Chromium with)
 import { writeFileSync } from 'node:fs';
 
 // CSS width and height, device pixel ratio, touch screen.
@@ -12,13 +13,13 @@ const screens = {
 };
 const [site, out, name = 'laptop'] = process.argv.slice(2);
 if (!site || !out || !screens[name]) {
-  console.error('usage: node tests/web/screenshot.mjs SITE OUT.png [laptop|phone|phone-side]');
+  console.error('usage: node tools/screenshot.mjs SITE OUT.png [laptop|phone|phone-side]');
   process.exit(2);
 }
 process.env.PAGODA_WEB_SITE = site;
 process.env.PAGODA_WEBFRAMES ||= '-';
-process.env.PAGODA_SOURCE_DIR ||= '-';
-const { codes, device, play, settle, start } = await import('./harness.mjs');
+process.env.PAGODA_SOURCE_DIR ||= new URL('..', import.meta.url).pathname;
+const { codes, device, play, settle, start } = await import('../tests/web/harness.mjs');
 
 const run = await start(site);
 try {
