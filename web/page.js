@@ -34,6 +34,30 @@ const dealasked = /^(0|[1-9][0-9]{0,8})$/.test(query.get('deal') || '') ? query.
 let running = false;  // the game has started and not ended: its functions may be called
 let scale = 0;        // game pixels to canvas pixels, as the game was last told
 
+// The game's runtime (pagoda.js) takes its settings from this global and
+// adds the game's functions to it once loaded; load() below adds the rest.
+var Module = {
+  canvas: screen,
+  keyboardListeningElement: screen,
+  // The game's output (a tile set that does not load) is shown on the page,
+  // as the desktop game prints it.
+  // Emscripten's SDL says so when the game shuts it down; that is no news.
+  print: (text) => { if (text !== 'SDL_Quit called (and ignored)') say(text); },
+  printErr: (text) => console.warn(text),
+  onExit: ended,
+  onAbort: (what) => { if (!failed) { stopped(); say('The game has stopped: ' + what); } },
+  preRun: [],
+  postRun: () => {
+    if (failed) return;
+    running = true;
+    if (Module._webscale) Module._webscale(scale);
+    // A deal asked for by number is that deal, not the game kept.
+    if (!dealasked) restore();
+    screen.focus();
+    keepoffline();
+  },
+};
+
 function say(text) {
   status.textContent = status.textContent ? status.textContent + '\n' + text : text;
 }
@@ -376,28 +400,6 @@ async function download(name) {
   for (const p of parts) { bytes.set(p, at); at += p.length; }
   return bytes.buffer;
 }
-
-var Module = {
-  canvas: screen,
-  keyboardListeningElement: screen,
-  // The game's output (a tile set that does not load) is shown on the page,
-  // as the desktop game prints it.
-  // Emscripten's SDL says so when the game shuts it down; that is no news.
-  print: (text) => { if (text !== 'SDL_Quit called (and ignored)') say(text); },
-  printErr: (text) => console.warn(text),
-  onExit: ended,
-  onAbort: (what) => { if (!failed) { stopped(); say('The game has stopped: ' + what); } },
-  preRun: [],
-  postRun: () => {
-    if (failed) return;
-    running = true;
-    if (Module._webscale) Module._webscale(scale);
-    // A deal asked for by number is that deal, not the game kept.
-    if (!dealasked) restore();
-    screen.focus();
-    keepoffline();
-  },
-};
 
 async function load() {
   progress.classList.remove('hidden');
