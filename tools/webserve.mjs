@@ -3,12 +3,14 @@
 // and a web app, gzip-compressed for a browser that takes it, and with the
 // validators and caching headers a static host sends: every response may be
 // kept but is checked again before use (ETag, Last-Modified, 304), so a new
-// build is seen at once. Nothing outside the folder is ever served.
+// build is seen at once. Nothing outside the folder is ever served, a
+// request that names no address is answered 400, and a client that asks
+// much and reads nothing holds little.
 // tools/web runs it; the page's tests start and stop it from their code.
 // Usage: node tools/webserve.mjs FOLDER [PORT]   (PORT 0 or none: any free one)
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { readFileSync, statSync } from 'node:fs';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -22,15 +24,23 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Compressed once for each content of a file, as a host compresses ahead.
-const gzipped = new Map();
-function compressed(file, body) {
-  const known = gzipped.get(file);
-  if (known && known.raw.equals(body)) return known.gz;
-  const gz = gzipSync(body, { level: 9 });
-  gzipped.set(file, { raw: body, gz });
-  return gz;
+// What is served of a file: its bytes, their validator and, once asked
+// for, their gzip, read once for each version of the file (its size, times
+// and inode) and shared by every answer that sends it.
+const contents = new Map();
+function content(file) {
+  const info = statSync(file);
+  const version = [info.size, info.mtimeMs, info.ctimeMs, info.ino].join();
+  let known = contents.get(file);
+  if (!known || known.version !== version) {
+    const raw = readFileSync(file);
+    known = { version, raw, modified: info.mtime.toUTCString(),
+              tag: 'W/"' + createHash('sha256').update(raw).digest('base64url').slice(0, 22) + '"' };
+    contents.set(file, known);
+  }
+  return known;
 }
+const gzipped = (known) => (known.gz ??= gzipSync(known.raw, { level: 9 }));
 
 // The file a request path names inside root, or null when it names none
 // there: paths that do not decode, or lead out of the folder (to it, a
@@ -50,36 +60,50 @@ export function filefor(root, urlpath) {
 // Resolves to the running server; its address is server.url.
 export function serve(folder, port = 0) {
   const root = resolve(folder);
-  const server = createServer(async (request, response) => {
-    const file = filefor(root, new URL(request.url, 'http://x').pathname);
+  // Each request is answered within its own turn, with bytes already held:
+  // then node's server stops reading a connection whose answers wait unsent
+  // (once they pass the socket's high-water mark), so a client that sends
+  // many requests and reads nothing holds a few answers, each the file's
+  // one copy.
+  const server = createServer((request, response) => {
+    let path;
+    try {
+      path = new URL(request.url, 'http://x').pathname;
+    } catch {
+      // A target that is no address at all ('//', 'http://[').
+      response.writeHead(400).end();
+      return;
+    }
+    const file = filefor(root, path);
     if (!file) {
       response.writeHead(403).end();
       return;
     }
+    let known;
     try {
-      const [raw, info] = await Promise.all([readFile(file), stat(file)]);
-      const tag = 'W/"' + createHash('sha256').update(raw).digest('base64url').slice(0, 22) + '"';
-      const headers = {
-        'Content-Type': types[extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
-        'ETag': tag,
-        'Last-Modified': info.mtime.toUTCString(),
-        'Vary': 'Accept-Encoding',
-      };
-      if (request.headers['if-none-match'] === tag) {
-        response.writeHead(304, headers).end();
-        return;
-      }
-      let body = raw;
-      if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-        body = compressed(file, raw);
-        headers['Content-Encoding'] = 'gzip';
-      }
-      response.writeHead(200, headers);
-      response.end(body);
+      known = content(file);
     } catch {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+      return;
     }
+    const headers = {
+      'Content-Type': types[extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache',
+      'ETag': known.tag,
+      'Last-Modified': known.modified,
+      'Vary': 'Accept-Encoding',
+    };
+    if (request.headers['if-none-match'] === known.tag) {
+      response.writeHead(304, headers).end();
+      return;
+    }
+    let body = known.raw;
+    if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+      body = gzipped(known);
+      headers['Content-Encoding'] = 'gzip';
+    }
+    response.writeHead(200, headers);
+    response.end(body);
   });
   return new Promise((done, fail) => {
     server.on('error', fail);

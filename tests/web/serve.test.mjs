@@ -1,11 +1,17 @@
 // serve.test.mjs -- the local web server: the site's files with the types
-// and validators a static host sends, and nothing from outside the folder
-// for any path a hostile client may send.
+// and validators a static host sends, nothing from outside the folder for
+// any path a hostile client may send, a 400 for a target that is no
+// address, and little held for clients that ask much and read nothing.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
+import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { execPath } from 'node:process';
+import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { serve } from '../../tools/webserve.mjs';
@@ -85,5 +91,104 @@ test('the site\'s files come with their types and validators, and a known one is
     const again = await get(path, { 'If-None-Match': got.headers.etag });
     assert.equal(again.status, 304, `${path} with its ETag`);
     assert.equal(again.body, '', path);
+  }
+});
+
+// The server as tools/web runs it, in a process of its own, on a folder
+// holding `big` (bytes that do not compress); stopped by the test.
+async function running(folder) {
+  const child = spawn(execPath, [fileURLToPath(new URL('../../tools/webserve.mjs', import.meta.url)), folder], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  const port = await new Promise((done, fail) => {
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = out.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
+      if (m) done(Number(m[1]));
+    });
+    child.on('exit', (code) => fail(new Error(`the server ended with status ${code}`)));
+  });
+  return { child, port };
+}
+
+// The status line of the answer to a request sent as it is given ('' when
+// the connection closes without one). The connection is left open for the
+// answer, and closed by the server (Connection: close).
+function raw(port, text) {
+  return new Promise((done, fail) => {
+    const socket = connect(port, '127.0.0.1');
+    let got = '';
+    socket.on('data', (chunk) => { got += chunk; });
+    socket.on('end', () => done(got.split('\r\n')[0]));
+    socket.on('error', fail);
+    socket.write(text);
+  });
+}
+const ask = (port, target) => raw(port, `GET ${target} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n`);
+
+test('a request target that is no address is answered 400, and the server goes on', async () => {
+  const { child, port } = await running(join(top, 'site'));
+  try {
+    for (const target of ['//', '///', 'http://[', 'http://%zz/', 'https://', '//x:y/', 'http://x/index.html']) {
+      const status = await ask(port, target);
+      assert.equal(status, target === 'http://x/index.html' ? 'HTTP/1.1 200 OK' : 'HTTP/1.1 400 Bad Request', target);
+      assert.equal(child.exitCode, null, `the server ended on ${target}`);
+    }
+    assert.equal(await ask(port, '/index.html'), 'HTTP/1.1 200 OK');
+  } finally {
+    child.kill();
+  }
+});
+
+// The server's resident memory, from the kernel's account of the process.
+function resident(pid) {
+  return Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmRSS:\s+(\d+) kB/)[1]) * 1024;
+}
+
+// Clients that send many requests for a large file in one go and read
+// nothing: connections, and requests each (half of them taking gzip).
+const floods = [
+  [40, 20],
+  [1, 50000],
+];
+
+test('clients that ask for a large file many times and read nothing hold little, and others are answered', async () => {
+  const folder = join(top, 'big');
+  mkdirSync(folder, { recursive: true });
+  // 512 KiB that gzip cannot shrink: an answer with gzip is as large as one without.
+  writeFileSync(join(folder, 'big.data'), randomBytes(512 * 1024));
+  for (const [connections, each] of floods) {
+    const name = `${connections} connection${connections > 1 ? 's' : ''} pipelining ${each} requests`;
+    const { child, port } = await running(folder);
+    const sockets = [];
+    try {
+      await ask(port, '/big.data');
+      const before = resident(child.pid);
+      const requests = 'GET /big.data HTTP/1.1\r\nHost: x\r\nAccept-Encoding: gzip\r\n\r\n'.repeat(each / 2) +
+                       'GET /big.data HTTP/1.1\r\nHost: x\r\n\r\n'.repeat(each / 2);
+      for (let i = 0; i < connections; i++) {
+        const socket = connect(port, '127.0.0.1');
+        socket.on('error', () => {});
+        socket.pause();
+        socket.write(requests);
+        sockets.push(socket);
+      }
+      // Until the server has taken all the requests it will take: none of
+      // the connections' unsent bytes have changed for 300 ms.
+      let unsent = '';
+      for (let waited = 0; waited < 10000; waited += 300) {
+        const now = sockets.map((socket) => socket.writableLength).join();
+        if (now === unsent) break;
+        unsent = now;
+        await new Promise((done) => setTimeout(done, 300));
+      }
+      const grown = resident(child.pid) - before;
+      assert.equal(await ask(port, '/big.data'), 'HTTP/1.1 200 OK', `${name}: another client is answered`);
+      // The answers asked for are 400 MiB and 24 GiB.
+      assert.ok(grown < 48 * 1024 * 1024, `${name}: the server grew by ${(grown / 1048576).toFixed(1)} MiB`);
+      console.log(`${name}: the server grew by ${(grown / 1048576).toFixed(1)} MiB`);
+    } finally {
+      for (const socket of sockets) socket.destroy();
+      child.kill();
+    }
   }
 });
