@@ -24,13 +24,35 @@ xserver() {
   echo "-screen 0 ${1}x24 -nolisten tcp -noreset"
 }
 
+# Runs COMMAND... with DISPLAY set to an X server of its own, Xvfb with one
+# screen of SIZE, and returns its status. The server takes a free display
+# number itself and writes it to descriptor 3 once it answers (-displayfd),
+# so that any number of tests can start theirs at the same moment.
+inxvfb() {
+  local size=$1 number=$scratch/display.$BASHPID.$RANDOM server status=0
+  shift
+  Xvfb -displayfd 3 $(xserver "$size") 3>"$number" 2>"$number.log" &
+  server=$!
+  while ! grep -q '^[0-9][0-9]*$' "$number" 2>/dev/null; do
+    if ! kill -0 "$server" 2>/dev/null; then
+      echo "FAIL: Xvfb did not start: $(cat "$number.log")"
+      return 1
+    fi
+    sleep 0.01
+  done
+  DISPLAY=:$(cat "$number") "$@" || status=$?
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  return "$status"
+}
+
 # Runs the calling script again inside its own X server with a screen of
 # SIZE (the game's own 640x400 unless given), unless it already is.
 needx() {
   if [ -z "${PAGODA_INXVFB:-}" ]; then
-    # exec skips the EXIT trap; the run inside makes a scratch directory of its own.
-    rm -rf "$scratch"
-    PAGODA_INXVFB=1 exec xvfb-run -a -s "$(xserver "${1:-640x400}")" bash "$0" "$pagoda" "$srcdir" "$bindir"
+    local status=0
+    PAGODA_INXVFB=1 inxvfb "${1:-640x400}" bash "$0" "$pagoda" "$srcdir" "$bindir" || status=$?
+    exit "$status"
   fi
 }
 

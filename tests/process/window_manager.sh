@@ -5,7 +5,6 @@ if ! command -v openbox >/dev/null; then
   echo "openbox is not installed: no window manager to run the game under"
   exit 77
 fi
-xvfb-run -a -s "$(xserver 3840x2160)" \
-  python3 "$srcdir/tests/process/windowmanager.py" "$pagoda" "$(gamedir)" ||
+inxvfb 3840x2160 python3 "$srcdir/tests/process/windowmanager.py" "$pagoda" "$(gamedir)" ||
   fail "the game resized under a window manager"
 finish
