@@ -1,5 +1,6 @@
 // sanitizers.cpp -- the settings every in-process test runs its sanitizers
-// with, compiled into each test program: the leaks of the windowing
+// with, compiled into each test program and each fuzz target's replay
+// (tests/CMakeLists.txt's sanitizer_settings): the leaks of the windowing
 // libraries suppressed (lsan.supp), undefined behaviour stopping the test
 // with the stack that led to it. The runtimes call these at start-up; in a
 // build without sanitizers nothing does.
