@@ -1,6 +1,7 @@
 // clock.test.mjs -- the web page's tests that count against the clock: a
-// held key repeats as on the desktop, and an idle page sleeps. run.sh runs
-// them alone, since other browsers working beside them would slow the page.
+// held key repeats as on the desktop, and an idle page sleeps. CTest runs
+// them alone (web.clock), since other tests working beside them would slow
+// the page.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 

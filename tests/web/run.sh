@@ -2,11 +2,13 @@
 # run.sh -- the web page's tests: installs the tests' pinned packages and
 # runs them in headless Chromium on the page the suite built (SITE), against
 # the desktop game's frames (WEBFRAMES), the packages installed into
-# PACKAGES (in the build tree). Exit status 77 (skipped) where Emscripten
-# (and so the page), Chromium or node is missing.
-# Usage: run.sh SOURCE SITE WEBFRAMES PACKAGES
+# PACKAGES (in the build tree): GROUP clock, the tests that count against
+# the clock, which CTest runs alone; GROUP page, the others, side by side.
+# Exit status 77 (skipped) where Emscripten (and so the page), Chromium or
+# node is missing.
+# Usage: run.sh SOURCE SITE WEBFRAMES PACKAGES clock|page
 set -euo pipefail
-source=$1 site=$2 webframes=$3 packages=$4
+source=$1 site=$2 webframes=$3 packages=$4 group=$5
 if [ ! -f "$site/sw.js" ]; then
   echo "skipped: no page built (Emscripten is missing; tools/deps web installs it)"
   exit 77
@@ -27,11 +29,11 @@ fi
 "$source/tools/webpackages" "$packages"
 cd "$source/tests/web"
 export PAGODA_WEB_SITE=$site PAGODA_WEBFRAMES=$webframes PAGODA_SOURCE_DIR=$source PAGODA_WEB_PACKAGES=$packages
-# The tests that count against the clock alone: other browsers working
-# beside them would slow the page. The others, which wait for what they
-# check, side by side, each file's output shown whole once all have ended.
+if [ "$group" = clock ]; then
+  exec node --test clock.test.mjs
+fi
+# Each file's output shown whole once all have ended.
 status=0
-node --test clock.test.mjs || status=1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 files=(page serve keep app screens)
