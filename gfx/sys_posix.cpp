@@ -1,5 +1,5 @@
-// sys_posix.cpp -- the game on a POSIX desktop: opening a picture file
-// without waiting, the signals that ask the game to end (SIGTERM, SIGINT,
+// sys_posix.cpp -- the game on a POSIX desktop: standard input, output and
+// error always open, opening a picture file without waiting, the signals that ask the game to end (SIGTERM, SIGINT,
 // SIGHUP) and the timer that ends it should SDL not let it get that far.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +14,20 @@ volatile sig_atomic_t endasked;
 
 const char *const howtostart = "use the installed pagoda command";
 const char *const helpnotes = "";
+
+// Started with descriptor 0, 1 or 2 closed (pagoda 2>&-), the game would be
+// handed that number for the next file it opens, the X connection most of
+// all, and a message for that stream would then be written into the
+// connection: a game that cannot start would wait on its own X server for
+// ever. Each closed one is opened on /dev/null before anything else opens a
+// file. Run before main.
+static const bool standardopen = [] {
+    int fd;
+    while ((fd = open("/dev/null", O_RDWR)) >= 0 && fd <= 2) {
+    }
+    if (fd >= 0) close(fd);
+    return fd >= 0;
+}();
 
 // A FIFO named like a picture would hold the game forever in open, waiting
 // for a writer, and a device can be read without end, so the file is opened
