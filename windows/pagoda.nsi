@@ -65,12 +65,24 @@ Section "Pagoda"
 SectionEnd
 
 ; Only the files the installer wrote, then the folders if they are empty, so
-; that nothing a player put there is lost.
+; that nothing a player put there is lost. A running game holds pagoda.exe
+; and SDL.dll, which Windows then will not delete: the rest would go, with
+; the entry among the installed programs, and nothing would be left to
+; remove those two. So the game goes first, and while it runs the player is
+; asked to close it; cancelled (or silent, where no one can be asked), the
+; uninstaller ends with nothing removed, status 2 and the entry kept.
 Section "Uninstall"
+  running:
+  ClearErrors
+  Delete "$INSTDIR\pagoda.exe"
+  IfErrors 0 closed
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Pagoda is running. Close the game, then choose Retry to remove it." \
+    /SD IDCANCEL IDRETRY running
+  Abort "Pagoda is still running, so nothing was removed. Close the game and uninstall it again."
+  closed:
   Delete "$SMPROGRAMS\Pagoda.lnk"
   !insertmacro PICTURES_DELETE
   RMDir "$INSTDIR\data"
-  Delete "$INSTDIR\pagoda.exe"
   Delete "$INSTDIR\SDL.dll"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
