@@ -210,4 +210,40 @@ TEST(Aids, HintsNeverLeadIntoADeadEnd) {
     EXPECT_NE(strstr(msg, ", 0 back"), nullptr) << msg;
 }
 
+// The cleared board counts the pairs Left took back on the way, made again
+// by Right or taken anew; a shuffle taken back is no pair.
+TEST(Aids, ClearedBoardCountsThePairsTakenBack) {
+    struct row {
+        const char *what;
+        std::vector<int> keys;  // pressed once 20 tiles are off the board
+        int back;
+    };
+    const row rows[] = {
+        {"two taken back and made again", {KEY_LEFT, KEY_LEFT, KEY_RIGHT, KEY_RIGHT}, 2},
+        {"three taken back and taken anew", {KEY_LEFT, KEY_LEFT, KEY_LEFT}, 3},
+        {"a shuffle made and taken back", {KEY_SHUFFLE, KEY_LEFT}, 0},
+        {"a pair and the shuffle after it taken back", {KEY_SHUFFLE, KEY_LEFT, KEY_LEFT}, 1},
+    };
+    for (const row &r : rows) {
+        start(1);
+        bool pressed = false;
+        while (removed < NUMTILES) {
+            if (removed == 20 && !pressed) {
+                for (int key : r.keys) press(key);
+                pressed = true;
+                continue;
+            }
+            press(KEY_HINT);
+            std::vector<int> h = hinted();
+            ASSERT_EQ(h.size(), 2u) << r.what << ", " << removed << " removed";
+            take(h[0], h[1]);
+            settle();
+        }
+        std::string text = msg, want = ", " + std::to_string(r.back) + " back";
+        EXPECT_EQ(text.rfind("Cleared ", 0), 0u) << r.what << ": " << text;
+        EXPECT_TRUE(text.size() >= want.size() && text.compare(text.size() - want.size(), want.size(), want) == 0)
+            << r.what << ": " << text;
+    }
+}
+
 }  // namespace
