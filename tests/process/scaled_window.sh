@@ -1,10 +1,12 @@
 # The real game in scaled, resized and fullscreen windows on the screens of
-# laptops and desktops, 1366 x 768 to 4K, each pixel checked against the
+# laptops and desktops, 1366 x 768 and 1440 x 1080 to 4K, each pixel checked against the
 # game at its own size.
 . "$(dirname "$0")/common.bash"
-# The four screens side by side, each in an X server of its own, since each
+# The screens side by side, each in an X server of its own, since each
 # waits for what it checks; each one's output shown whole once all have ended.
-screens=(1366x768 1920x1080 2560x1440 3840x2160)
+# On 1440x1080 a window may take 85 % of the screen at scale 1 only, where a
+# share a little larger would give it scale 2.
+screens=(1366x768 1440x1080 1920x1080 2560x1440 3840x2160)
 pids=()
 for screen in "${screens[@]}"; do
   shots="$bindir/screenshots/scaled-$screen"
