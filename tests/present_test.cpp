@@ -290,6 +290,45 @@ TEST(Present, WholeAfterAnythingThatLeavesTheWindowStale) {
     }
 }
 
+// A 32-bit window shows each game pixel as this SDL itself converts the
+// game's 5-6-5 screen for the window's format, which is what it would show
+// of the game at its own size: classic SDL 1.2 shifts each component up,
+// sdl12-compat rounds some of them otherwise. Every 5-6-5 value, at whole
+// scales.
+TEST(Present, ThirtyTwoBitWindowShowsWhatSDLMakesOfTheScreen) {
+    for (int scale : {2, 3}) {
+        windowdepth = 32;
+        openscreenat(scale);
+        ASSERT_EQ(thescreen->format->BitsPerPixel, 32);
+        for (int y = 0; y < vysize; y++)
+            for (int x = 0; x < vxsize; x++) pixelat(x, y) = static_cast<uint16_t>(y * vxsize + x);
+        windowexposed();
+        copyup();
+        SDL_Surface *game = SDL_CreateRGBSurfaceFrom(videomem, vxsize, vysize, 16, stride, 0xf800, 0x07e0, 0x001f, 0);
+        ASSERT_NE(game, nullptr);
+        SDL_Surface *want = SDL_ConvertSurface(game, thescreen->format, SDL_SWSURFACE);
+        SDL_FreeSurface(game);
+        ASSERT_NE(want, nullptr);
+        int wrong = 0;
+        for (int wy = 0; wy < thescreen->h && wrong < 5; wy++) {
+            auto *row = reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(thescreen->pixels) +
+                                                           wy * thescreen->pitch);
+            auto *wantrow = reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(want->pixels) +
+                                                               wy / scale * want->pitch);
+            for (int wx = 0; wx < thescreen->w && wrong < 5; wx++) {
+                uint32_t expected = wantrow[wx / scale] | thescreen->format->Amask;
+                if (row[wx] != expected) {
+                    ADD_FAILURE() << "scale " << scale << ", window pixel (" << wx << ", " << wy << ") of 5-6-5 value "
+                                  << pixelat(wx / scale, wy / scale) << ": " << std::hex << row[wx] << " against "
+                                  << expected;
+                    wrong++;
+                }
+            }
+        }
+        SDL_FreeSurface(want);
+    }
+}
+
 // The game's own window at its own size is SDL's surface: every copyup
 // hands SDL the whole window, however little changed.
 TEST(Present, PlainWindowAlwaysWhole) {
