@@ -238,7 +238,9 @@ test('a browser without WebAssembly is told so', async () => {
 });
 
 test('a tap beside a free tile takes it, a tap near only blocked tiles or too far does nothing', async () => {
-  const { page, errors } = await open(run.browser, run.server.url, { width: 844, height: 390, touch: true });
+  // A page on which a game pixel is a whole CSS pixel, so that a tap (in
+  // whole CSS pixels) can fall exactly on the edge of a click box.
+  const { page, errors } = await open(run.browser, run.server.url, { width: 656, height: 700, touch: true });
   await settle(page, 1);
   const deal = await faces(page);
   const code = await codes(page);
@@ -247,7 +249,10 @@ test('a tap beside a free tile takes it, a tap near only blocked tiles or too fa
   // y 10..55; tile 1 beside it is shut in between tiles 0 and 2.
   const [x0, y0] = [tilepx(2, 0), tilepy(0, 0)];
   const css = (game) => game / box.scale;  // CSS pixels as game pixels
+  assert.equal(box.scale, 1);
   const taps = [
+    ['on the first pixel right of tile 0\'s box', x0 + 40, y0 + 20, 1],
+    ['on the first pixel below tile 0\'s box', x0 + 20, y0 + 46, 1],
     ['8 px left of tile 0', x0 - css(8), y0 + 20, 1],
     ['14 px left of tile 0', x0 - css(14), y0 + 20, 0],
     ['on blocked tile 1, 5 px from tile 0', x0 + 40 + css(5), y0 + 20, 1],
