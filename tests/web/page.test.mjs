@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 
 import {
-  canvasbox, codes, faces, firstdifference, framecount, frames, native, open, plan, play,
+  canvasbox, codes, faces, firstdifference, framecount, frames, native, open, plan, play, queue,
   session, settle, site, source, start, statustext, tables, tilepx, tilepy, waitstatus,
 } from './harness.mjs';
 
@@ -310,6 +310,34 @@ test('Tab goes from the board to each button and back with a visible ring, and t
   await play(page, `${(await codes(page)).press} ${tilepx(2, 0) + 20} ${tilepy(0, 0) + 23}`);
   await settle(page);
   assert.deepEqual(await live(), ['polite', 'Click on another tile']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the time a board took is counted from its own deal, not from one before it', async () => {
+  // The page's clock jumps ten minutes on between the first deal and the second.
+  const { page, errors } = await open(run.browser, run.server.url, { before: () => {
+    const now = Date.now;
+    window.pagodalater = 0;
+    Date.now = () => now() + window.pagodalater;
+  } });
+  await settle(page, 1);
+  const code = await codes(page);
+  await page.evaluate(() => { window.pagodalater = 10 * 60 * 1000; });
+  await play(page, String(code.deal));
+  await settle(page);
+  // The new deal cleared in its own clearing order, as the page keeps it.
+  const kept = await page.evaluate(() => localStorage.getItem('pagoda-game'));
+  const order = kept.split('\n')[2].split(' ').slice(1).map(Number);
+  for (let k = 0; k < order.length; k += 2) {
+    for (const t of order.slice(k, k + 2)) {
+      const [x, y] = await page.evaluate((t) => { const p = Module._webfreebox(t); return [p >> 16, p & 0xffff]; }, t);
+      await queue(page, `${code.press} ${x + 20} ${y + 23}`);
+    }
+    await page.waitForFunction((n) => Module._webremoved() === n, {}, k + 2);
+  }
+  await page.waitForSelector('#cleared:not(.hidden)');
+  assert.match(await page.$eval('#clearedtext', (p) => p.textContent), /^Board cleared in 0:\d\d\. Well played!$/);
   assert.deepEqual(errors, []);
   await page.close();
 });
