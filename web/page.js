@@ -4,7 +4,8 @@
 // moving on; lets the game's own key repeat alone repeat keys; brings taps
 // onto the free tile a finger meant; turns the buttons into the game's input
 // codes; keeps the game in the browser's storage so that a reload goes on
-// with it; and says when the board is cleared or the game has ended.
+// with it, and stops a tab whose game another tab has played on; and says
+// when the board is cleared or the game has ended.
 'use strict';
 
 const main = document.querySelector('main');
@@ -12,6 +13,7 @@ const board = document.getElementById('board');
 const screen = document.getElementById('screen');
 const status = document.getElementById('status');
 const again = document.getElementById('again');
+const over = document.getElementById('over');
 const progress = document.getElementById('progress');
 const prompt = document.getElementById('prompt');
 const cleared = document.getElementById('cleared');
@@ -32,6 +34,7 @@ const query = new URLSearchParams(location.search);
 const dealasked = /^(0|[1-9][0-9]{0,8})$/.test(query.get('deal') || '') ? query.get('deal') : null;
 
 let running = false;  // the game has started and not ended: its functions may be called
+let answered = false; // the game has started, ended or failed to load
 let scale = 0;        // game pixels to canvas pixels, as the game was last told
 
 // The game's runtime (pagoda.js) takes its settings from this global and
@@ -45,11 +48,16 @@ var Module = {
   print: (text) => { if (text !== 'SDL_Quit called (and ignored)') say(text); },
   printErr: (text) => console.warn(text),
   onExit: ended,
-  onAbort: (what) => { if (!failed) { stopped(); say('The game has stopped: ' + what); } },
+  onAbort: (what) => { answered = true; if (!failed) { stopped(); say('The game has stopped: ' + what); } },
   preRun: [],
   postRun: () => {
+    answered = true;
     if (failed) return;
     running = true;
+    // Emscripten's SDL listens for the page's unload, which keeps the
+    // browser from holding the page in its back/forward cache; the game
+    // has nothing to do then (it is kept after every frame).
+    window.removeEventListener('unload', SDL.receiveEvent);
     if (Module._webscale) Module._webscale(scale);
     // A deal asked for by number is that deal, not the game kept.
     if (!dealasked) restore();
@@ -313,7 +321,7 @@ function presented() {
   const record = readtext(Module._websave());
   const faces = record.split('\n').find((line) => line.startsWith('faces '));
   if (!dealt || dealt.faces !== faces) dealt = { faces, at: Date.now() };
-  storage((s) => { s.setItem(STORED, record); s.setItem(DEALT, JSON.stringify(dealt)); });
+  if (storage((s) => { s.setItem(STORED, record); s.setItem(DEALT, JSON.stringify(dealt)); return true; })) written = record;
   const text = readtext(Module._webprompt());
   if (text !== shownprompt) prompt.textContent = shownprompt = text;
   const number = Module._webdeal();
@@ -337,6 +345,31 @@ context.putImageData = function (...args) {
   presented();
 };
 
+// ---- another tab ----
+
+// Two tabs on one game would each play a copy of their own, and the later
+// move would store over the other tab's. The stored game is the one that
+// counts: a tab whose game has been stored over (by another tab, or while
+// this one lay in the back/forward cache) stops playing, says so, and
+// offers the game as it now stands, or a new deal.
+let written = null;  // the record this tab stored last
+function behind() {
+  if (!running) return;
+  stopped();
+  board.inert = true;
+  cleared.classList.add('hidden');
+  status.textContent = '';
+  say('This game has been played on in another tab.');
+  over.classList.remove('hidden');
+  document.getElementById('resume').focus({ preventScroll: true });
+}
+window.addEventListener('storage', (event) => {
+  if ((event.key === STORED || event.key === null) && event.newValue !== written) behind();
+});
+window.addEventListener('pageshow', (event) => {
+  if (event.persisted && storage((s) => s.getItem(STORED)) !== written) behind();
+});
+
 // ---- starting and ending ----
 
 function stopped() {
@@ -344,18 +377,34 @@ function stopped() {
   for (const button of buttons) button.disabled = true;
 }
 
+// Escape ends the game; the game it leaves stays kept until the player
+// deals another, so that a key pressed for leaving fullscreen or a popup
+// loses nothing: Resume goes on with it (not with a deal asked for by
+// number, which would be dealt afresh), New deal starts another.
 function ended(code) {
+  answered = true;
   stopped();
+  cleared.classList.add('hidden');
   if (code === 0) {
     say('The game has ended.');
-    storage((s) => { s.removeItem(STORED); s.removeItem(DEALT); });
+    over.classList.remove('hidden');
+    document.getElementById('resume').focus({ preventScroll: true });
   } else {
     say('The game has stopped (status ' + code + ').');
+    again.classList.remove('hidden');
+    again.focus({ preventScroll: true });
   }
-  cleared.classList.add('hidden');
-  again.classList.remove('hidden');
-  again.focus({ preventScroll: true });
 }
+function reopen() {
+  const asked = new URLSearchParams(location.search);
+  asked.delete('deal');
+  location.replace(location.pathname + (asked.size ? '?' + asked : ''));
+}
+document.getElementById('resume').addEventListener('click', reopen);
+document.getElementById('fresh').addEventListener('click', () => {
+  storage((s) => { s.removeItem(STORED); s.removeItem(DEALT); });
+  reopen();
+});
 again.addEventListener('click', () => location.reload());
 
 // The page's files kept for playing offline, once the game has started
@@ -369,6 +418,7 @@ let failed = false;
 function fail(sentence) {
   if (failed) return;
   failed = true;
+  answered = true;
   stopped();
   progress.classList.add('hidden');
   status.textContent = '';
@@ -427,21 +477,46 @@ async function load() {
     }
     return data;
   };
+  // Once pagoda.js has run and the game's code is ready, the game has
+  // started (or ended, or refused its pictures) at once; when it has done
+  // none of these, pagoda.js arrived cut short, or was some other file (a
+  // host's page in its place) that did not even throw.
+  let instantiated = null;
   Module.instantiateWasm = (imports, receive) => {
-    WebAssembly.instantiate(wasm, imports).then((result) => receive(result.instance, result.module),
-      (error) => { console.warn('Pagoda:', error.message); fail(NOLOAD); });
+    instantiated = WebAssembly.instantiate(wasm, imports).then((result) => {
+      receive(result.instance, result.module);
+      if (!answered) fail(NOLOAD);
+    }, (error) => { console.warn('Pagoda:', error.message); fail(NOLOAD); });
     return {};
   };
   const script = document.createElement('script');
   script.src = 'pagoda.js';
+  // A pagoda.js that does not parse (cut, or a page of HTML) is a failure
+  // to load, not an error of the page's.
+  const unparsed = (event) => {
+    if (event.filename !== script.src) return;
+    event.preventDefault();
+    console.warn('Pagoda: pagoda.js:', event.message);
+    fail(NOLOAD);
+  };
+  window.addEventListener('error', unparsed);
   script.onerror = () => fail(NOLOAD);
+  script.onload = () => {
+    window.removeEventListener('error', unparsed);
+    if (!instantiated) fail(NOLOAD);
+  };
   document.body.appendChild(script);
 }
 
-if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-  say('Pagoda cannot run here: this browser does not support WebAssembly. ' +
-      'Any recent Firefox, Chrome, Edge or Safari does.');
-  stopped();
-} else {
-  load();
-}
+// index.html calls this once page.js has run to its end, and says itself
+// that the game could not be loaded when page.js has not (missing, cut, or
+// something else in its place): so it stays the last statement here.
+window.pagodastart = () => {
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    say('Pagoda cannot run here: this browser does not support WebAssembly. ' +
+        'Any recent Firefox, Chrome, Edge or Safari does.');
+    stopped();
+  } else {
+    load();
+  }
+};

@@ -23,6 +23,14 @@ function copy(name) {
 }
 
 const NOLOAD = 'The game could not be loaded from this server; check the connection and try again.';
+// What a host's catch-all rewrite or a captive portal sends for any name.
+const PORTAL = '<!DOCTYPE html>\n<html><head><title>Sign in</title></head><body><p>Sign in to use this network.</p></body></html>\n';
+// A file cut short, at a byte or just before a statement that starts at
+// `before` (so what is left parses, and runs without its end).
+const cut = (f, name, before) => {
+  const text = readFileSync(join(f, name), 'utf8');
+  writeFileSync(join(f, name), before === undefined ? text.slice(0, text.length >> 1) : text.slice(0, text.lastIndexOf(before)));
+};
 const failures = [
   ['no pagoda.data', (f) => rmSync(join(f, 'pagoda.data')), NOLOAD],
   ['pagoda.data cut short', (f) => truncateSync(join(f, 'pagoda.data'), statSync(join(f, 'pagoda.data')).size >> 1),
@@ -30,19 +38,28 @@ const failures = [
   ['no pagoda.wasm', (f) => rmSync(join(f, 'pagoda.wasm')), NOLOAD],
   ['pagoda.wasm not WebAssembly', (f) => writeFileSync(join(f, 'pagoda.wasm'), 'not found'), NOLOAD],
   ['no pagoda.js', (f) => rmSync(join(f, 'pagoda.js')), NOLOAD],
+  ['pagoda.js cut short', (f) => cut(f, 'pagoda.js'), NOLOAD],
+  ['pagoda.js cut before it makes the game\'s code', (f) => cut(f, 'pagoda.js', 'var asm='), NOLOAD],
+  ['pagoda.js cut before it can start the game', (f) => cut(f, 'pagoda.js', 'dependenciesFulfilled=function'), NOLOAD],
+  ['pagoda.js a page of HTML', (f) => writeFileSync(join(f, 'pagoda.js'), PORTAL), NOLOAD],
+  ['no page.js', (f) => rmSync(join(f, 'page.js')), NOLOAD],
+  ['page.js cut short', (f) => cut(f, 'page.js'), NOLOAD],
+  ['page.js cut before its last statement', (f) => cut(f, 'page.js', '\nwindow.'), NOLOAD],
+  ['page.js a page of HTML', (f) => writeFileSync(join(f, 'page.js'), PORTAL), NOLOAD],
 ];
 
 test('a game file that fails to load gives one sentence and Try again, which loads the game once it is back', async () => {
-  for (const [name, spoil, sentence] of failures) {
-    const folder = copy('spoilt');
-    spoil(folder);
-    const run = await start(folder);
-    try {
+  const folder = copy('spoilt');
+  const run = await start(folder);
+  try {
+    for (const [name, spoil, sentence] of failures) {
+      spoil(folder);
       const { page, errors } = await open(run.browser, run.server.url);
-      await waitstatus(page, sentence);
+      await waitstatus(page, sentence).catch(async (e) => { throw new Error(`${name}: ${e.message}, status '${await statustext(page)}'`); });
       assert.equal(await statustext(page), sentence, name);
       assert.equal(await page.$eval('#again', (b) => [b.textContent, b.classList.contains('hidden')].join()), 'Try again,false', name);
-      // Every button now does nothing, without a page error.
+      // Every button is off and does nothing, without a page error.
+      assert.deepEqual(await page.$$eval('#buttons button', (all) => all.filter((b) => !b.disabled).map((b) => b.textContent)), [], name);
       for (const button of await page.$$('#buttons button')) await button.evaluate((b) => b.click());
       await page.focus('#screen');
       await page.keyboard.press('Enter');
@@ -54,9 +71,9 @@ test('a game file that fails to load gives one sentence and Try again, which loa
       assert.equal(await statustext(page), '', name);
       assert.deepEqual(errors.filter((e) => !e.startsWith('Failed to load resource')), [], name);
       await page.close();
-    } finally {
-      await run.stop();
     }
+  } finally {
+    await run.stop();
   }
 });
 

@@ -109,10 +109,11 @@ export function session() {
   return run;
 }
 
-export async function open(browser, url, { width = 800, height = 600, touch = false, before } = {}) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  page.on('close', () => context.close().catch(() => {}));
+// `context` opens it beside another page, sharing its storage as a
+// second tab does.
+export async function open(browser, url, { width = 800, height = 600, touch = false, before, context } = {}) {
+  const page = context ? await context.newPage() : await (await browser.createBrowserContext()).newPage();
+  if (!context) page.on('close', () => page.browserContext().close().catch(() => {}));
   const errors = [], warnings = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => {

@@ -1,15 +1,30 @@
 // keep.test.mjs -- the game kept in the browser's storage: a reload shows
 // the very screen it left and undo and redo go on as if nothing had
-// happened; Escape ends the game for good; a stored game that is damaged,
-// cut, from another version or edited by hand gives way to a fresh deal.
+// happened; Escape ends the game and keeps it until the player deals
+// another; a stored game that is damaged, cut, from another version or
+// edited by hand gives way to a fresh deal.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  codes, faces, firstdifference, frames, native, open, plan, play, session, settle, statustext, waitstatus,
+  codes, faces, firstdifference, framecount, frames, native, open, plan, play, session, settle, statustext,
+  waitstatus,
 } from './harness.mjs';
 
 const run = session();
+
+// The desktop game's clicks for the first n pairs of the deal (the plan's
+// own let-go and mismatch on the way), as the page plays them.
+async function pairclicks(page, n, dir) {
+  const press = (await codes(page)).press;
+  return plan(await faces(page), n, dir).filter((line) => line.startsWith(`${press} `) && line !== `${press} 2 2`);
+}
+async function click(page, lines) {
+  for (const line of lines) {
+    await play(page, line);
+    await settle(page);
+  }
+}
 
 const stored = (page) => page.evaluate(() => localStorage.getItem('pagoda-game'));
 const history = (page) => page.evaluate(() => Module._webhistory());
@@ -45,14 +60,88 @@ test('a reload after every kind of step shows the same screen and plays on as if
   const want = native(deal, script, run.dir).frames;
   assert.equal(seen.length, want.length, 'frames over the reloads');
   seen.forEach((frame, i) => assert.equal(firstdifference(frame, want[i]), '', `frame ${i}`));
-  // Escape ends the game; the next load deals afresh.
-  await play(page, String(code.end));
-  await waitstatus(page, 'The game has ended.');
-  assert.equal(await stored(page), null, 'nothing kept after Escape');
-  await page.reload();
-  await settle(page, 1);
+  // Escape ends the game and keeps it: a reload, or Resume, goes on with
+  // it; New deal deals another.
+  const kept = await stored(page);
+  const steps = await history(page);
+  for (const way of ['reload', 'resume', 'fresh']) {
+    await play(page, String(code.end));
+    await waitstatus(page, 'The game has ended.');
+    assert.equal(await page.$eval('#over', (e) => [...e.querySelectorAll('button')].filter((b) => b.offsetParent)
+      .map((b) => b.textContent).join()), 'Resume,New deal', `${way}: what the page offers`);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'resume');
+    assert.equal(await stored(page), kept, `${way}: the game kept after Escape`);
+    if (way === 'reload') await page.reload();
+    else await Promise.all([page.waitForNavigation(), page.click(`#${way}`)]);
+    await settle(page, 1);
+    if (way === 'fresh') break;
+    assert.equal(await history(page), steps, `${way}: the game goes on`);
+    assert.equal(firstdifference((await frames(page))[0], seen[seen.length - 1]), '', `${way}: the screen left`);
+  }
   assert.equal(await history(page), 0);
   assert.notDeepEqual(await faces(page), deal, 'a new deal');
+  assert.notEqual(await stored(page), kept, 'the new deal kept in its place');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a tab whose game another tab plays on says so, loses nothing, and goes on with the other\'s moves', async () => {
+  const first = await open(run.browser, run.server.url);
+  await settle(first.page, 1);
+  const second = await open(run.browser, run.server.url, { context: first.page.browserContext() });
+  await settle(second.page, 1);
+  assert.deepEqual(await faces(second.page), await faces(first.page), 'both tabs on the kept game');
+  const one = await pairclicks(first.page, 1, run.dir), two = await pairclicks(first.page, 2, run.dir);
+  const told = (tab) => tab.page.waitForFunction(() => document.getElementById('status').textContent ===
+    'This game has been played on in another tab.', { timeout: 10000 });
+  // A pair taken in the first tab: the second is told, and its board and
+  // buttons then change nothing. A player plays in the tab in front.
+  await first.page.bringToFront();
+  await click(first.page, one);
+  await told(second);
+  await second.page.bringToFront();
+  const kept = await stored(first.page);
+  const shown = await framecount(second.page);
+  // A click, a button, and a larger window, which would repaint.
+  await play(second.page, one[0]);
+  await second.page.click('#buttons button[data-input="background"]');
+  await second.page.setViewport({ width: 1300, height: 900 });
+  assert.equal(await settle(second.page), shown, 'the second tab played on');
+  assert.equal(await stored(second.page), kept, 'the first tab\'s game stored over');
+  assert.equal(await second.page.$eval('#over', (e) => e.classList.contains('hidden')), false, 'Resume and New deal offered');
+  // Resume there: the first tab's game, played on, and now the first is told.
+  await Promise.all([second.page.waitForNavigation(), second.page.click('#resume')]);
+  await settle(second.page, 1);
+  assert.equal(await history(second.page), 2, 'the first tab\'s pair');
+  await click(second.page, two.slice(one.length));
+  await told(first);
+  assert.match(await stored(first.page), /\nremoved 4\n/, 'both tabs\' pairs kept');
+  assert.deepEqual([...first.errors, ...second.errors], []);
+  await second.page.close();
+  await first.page.close();
+});
+
+test('a page left and come back to is kept whole by the browser and plays on', async () => {
+  const { page, errors } = await open(run.browser, run.server.url);
+  const client = await page.createCDPSession();
+  await client.send('Page.enable');
+  const reasons = [];
+  client.on('Page.backForwardCacheNotUsed', (e) => reasons.push(...e.notRestoredExplanations.map((r) => r.reason)));
+  await settle(page, 1);
+  const deal = await faces(page);
+  const one = await pairclicks(page, 1, run.dir), two = await pairclicks(page, 2, run.dir);
+  await click(page, one);
+  await page.evaluate(() => { window.pagodaleft = true; });
+  await page.goto('about:blank');
+  await page.goBack();
+  assert.equal(await page.evaluate(() => window.pagodaleft), true, `the page loaded again: ${reasons.join(', ')}`);
+  await click(page, two.slice(one.length));
+  assert.equal(await history(page), 4);
+  const want = native(deal, two, run.dir).frames;
+  const got = await frames(page);
+  assert.equal(got.length, want.length, 'frames before and after');
+  got.forEach((frame, i) => assert.equal(firstdifference(frame, want[i]), '', `frame ${i}`));
+  assert.equal(await statustext(page), '');
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -47,7 +47,7 @@ test('a whole game, played with the mouse and the keys, shows the desktop game\'
   assert.equal(await page.evaluate(() => window.pagodabad), 0, 'pixels not shown as their 5-6-5 value widened');
   assert.ok(darker.equals(want.darker), 'darker');
   assert.ok(lighter.equals(want.lighter), 'lighter');
-  assert.ok(await page.$eval('#again', (b) => !b.classList.contains('hidden')), 'a new game is offered');
+  assert.ok(await page.$eval('#over', (b) => !b.classList.contains('hidden')), 'the game resumed or a new deal offered');
   assert.deepEqual(errors, []);
   await page.close();
 });
