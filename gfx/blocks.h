@@ -1,6 +1,6 @@
 // blocks.h -- how the game's screen spreads over a window of any size: for
 // each window column (or row) of the picture, the game pixels it shows and
-// their weights. Read by the display's presentation and by its tests.
+// their weights. Read by the placement (placement.cpp) and by its tests.
 #pragma once
 #include <cstdint>
 

@@ -25,7 +25,8 @@ extern const char *const howtostart;
 // from those the text uses: "" on the desktop and the web.
 extern const char *const helpnotes;
 
-// ---- display (display.cpp) ----
+// ---- display (display.cpp; darker and lighter colours.cpp, the fit
+// placement.cpp, windowtoscreen present.cpp) ----
 
 // Written by opendisplay alone, with two exceptions: locked, which scrlock
 // and scrunlock write, and thescreen, which display.cpp replaces when a
@@ -69,7 +70,10 @@ extern int ownscreen;
 // darker and lighter. Ends the process on failure: status 1 when SDL cannot
 // start, status 5 when the video mode cannot be set, nomem(5) without memory.
 void opendisplay(int width, int height);
-void closedisplay();  // frees what the window needs, then SDL_Quit; the game registers it with atexit
+// Gives back all opendisplay took (the own screen, darker and lighter, the
+// picture's placing), then SDL_Quit; the game registers it with atexit, and
+// a display can be opened again after it.
+void closedisplay();
 void scrlock();       // locks the screen if SDL insists, once; sets locked
 void scrunlock();     // undoes scrlock; clears locked
 void clear();         // scrlock, then every pixel 0; leaves the lock in force
@@ -151,7 +155,7 @@ void transformrect(int x, int y, int w, int h, const uint16_t *table);  // p bec
 void darkenrect(int x, int y, int w, int h);
 void lightenrect(int x, int y, int w, int h);
 void solidrect(int x, int y, int w, int h, int r, int g, int b);
-// The one colour mapping (display.cpp): SDL_MapRGB on the window's format, or
+// The one colour mapping (colours.cpp): SDL_MapRGB on the window's format, or
 // classic SDL 1.2's 5-6-5 arithmetic where the window is not 16-bit (the
 // browser's canvas); the low 16 bits are the pixel.
 uint32_t maprgb(int r, int g, int b);

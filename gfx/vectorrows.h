@@ -3,7 +3,7 @@
 // window's pixels (at scale 1 the window's row itself), spread over the
 // picture's width between whole scales, eight window columns at a time
 // with their blends, and the row blended where two blocks of rows meet.
-// Read by display.cpp, which has rows of its own for processors without
+// Read by rows.cpp, which has rows of its own for processors without
 // them.
 #pragma once
 #include <cstdint>

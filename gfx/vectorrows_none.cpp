@@ -1,5 +1,5 @@
 // vectorrows_none.cpp -- a processor with no vector rows of its own: the
-// browser's, whose code is WebAssembly. display.cpp's rows serve.
+// browser's, whose code is WebAssembly. rows.cpp's rows serve.
 #include "gfx/vectorrows.h"
 
 vectorrows findvectorrows() { return {}; }

@@ -7,7 +7,7 @@
 // columns. vpmaddubsw multiplies unsigned weights by signed bytes and adds
 // each pair: with both bytes moved down by 128 the sum is the share less
 // 32768, which never leaves 16 bits, and shifting it down by 8 and moving
-// back by 128 gives the share rounded down, exactly as display.cpp's own
+// back by 128 gives the share rounded down, exactly as rows.cpp's own
 // rows round it.
 #include <immintrin.h>
 

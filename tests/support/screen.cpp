@@ -22,14 +22,9 @@ void openscreen() {
     open = true;
 }
 
-// The game opens its display once and lets the process end take it down, so
-// what opendisplay allocated is given back here before it allocates again.
 void openscreenat(int scale) {
     if (open) {
         closedisplay();
-        free(darker);
-        free(lighter);
-        if (ownscreen) free(videomem);
         open = false;
     }
     windowscale = scale;
