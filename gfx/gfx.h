@@ -25,6 +25,41 @@ extern const char *const howtostart;
 // from those the text uses: "" on the desktop and the web.
 extern const char *const helpnotes;
 
+// ---- kept files (sys_*.cpp) ----
+// The files the game keeps between runs with --keep, whole or not at all.
+// Defined by the platform's system file; names are whole paths, the folder
+// as keptfolder gives it followed by the file's own name.
+
+// The folder of the kept files, made when missing, with its separator at
+// the end, into path (size bytes): pagoda/ under $XDG_STATE_HOME, else
+// under ~/.local/state; %LOCALAPPDATA%\Pagoda\ on Windows; "" on the web
+// page, which keeps them in the browser's storage. 0, or -1 when there is
+// none (no home folder, a path too long, a folder that cannot be made).
+int keptfolder(char *path, int size);
+// 1 where the game in hand is kept in the file "game" of that folder; 0 on
+// the web page, whose own script has kept it since before there were files.
+extern const int keepsgame;
+
+// What readkept found.
+constexpr int KEPT_OK = 0;
+constexpr int KEPT_NONE = 1;        // no such file
+constexpr int KEPT_NOTAFILE = 2;    // a folder, a device or a FIFO of that name
+constexpr int KEPT_UNREADABLE = 3;  // it could not be opened or read (no permission)
+constexpr int KEPT_TOOLONG = 4;     // longer than size - 1 bytes
+// The whole file into text (size bytes; no NUL added) and its length into
+// *length: KEPT_OK, or what stood in the way, *length then 0.
+int readkept(const char *name, char *text, int size, int *length);
+// The file becomes text (length bytes) or stays as it was: written whole to
+// name.tmp, flushed to the disk, then put in name's place in one step. 0,
+// or -1 with the file as it was and the reason in why (whysize bytes).
+int writekept(const char *name, const char *text, int length, char *why, int whysize);
+// Moves file (or folder) name aside to bad, in place of an older one: 0 or -1.
+int setasidekept(const char *name, const char *bad);
+// Takes the lock file name for the rest of the run: 1 when this game holds
+// it, 0 when another game running does (or it cannot be made). The system
+// lets go of it when the game ends, however it ends.
+int lockkept(const char *name);
+
 // ---- display (display.cpp; darker and lighter colours.cpp, the fit
 // placement.cpp, windowtoscreen present.cpp) ----
 

@@ -1,10 +1,17 @@
 // sys_posix.cpp -- the game on a POSIX desktop: standard input, output and
-// error always open, opening a picture file without waiting, the signals that ask the game to end (SIGTERM, SIGINT,
-// SIGHUP) and the timer that ends it should SDL not let it get that far.
+// error always open, opening a picture file without waiting, the signals that
+// ask the game to end (SIGTERM, SIGINT, SIGHUP) and the timer that ends it
+// should SDL not let it get that far, and the kept files under the player's
+// state folder.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "gfx/gfx.h"
@@ -98,4 +105,104 @@ void catchendsignals() {
         if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         sigaction(sig, &action, nullptr);
     }
+}
+
+// ---- kept files ----
+
+const int keepsgame = 1;
+
+// Each folder of the path made in turn, as mkdir -p does; the game's own
+// only for the player to read.
+int keptfolder(char *path, int size) {
+    const char *state = getenv("XDG_STATE_HOME");
+    const char *home = getenv("HOME");
+    int n;
+    // A relative XDG_STATE_HOME is to be ignored, as any XDG folder is.
+    if (state && state[0] == '/')
+        n = snprintf(path, static_cast<size_t>(size), "%s/pagoda/", state);
+    else if (home && home[0] == '/')
+        n = snprintf(path, static_cast<size_t>(size), "%s/.local/state/pagoda/", home);
+    else
+        return -1;
+    if (n < 0 || n >= size) return -1;
+    for (char *c = path + 1; *c; c++) {
+        if (*c != '/') continue;
+        *c = '\0';
+        bool made = mkdir(path, 0700) == 0 || errno == EEXIST;
+        *c = '/';
+        if (!made) return -1;
+    }
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 0 : -1;
+}
+
+int readkept(const char *name, char *text, int size, int *length) {
+    *length = 0;
+    // Not waiting for a FIFO's writer, as with the pictures.
+    int fd = open(name, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? KEPT_NONE : errno == EISDIR ? KEPT_NOTAFILE : KEPT_UNREADABLE;
+    struct stat st;
+    int r = KEPT_OK;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) r = KEPT_NOTAFILE;
+    int n = 0;
+    while (r == KEPT_OK) {
+        ssize_t got = read(fd, text + n, static_cast<size_t>(size - n));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) r = KEPT_UNREADABLE;
+        if (got <= 0) break;
+        n += static_cast<int>(got);
+        if (n == size) r = KEPT_TOOLONG;
+    }
+    close(fd);
+    if (r == KEPT_OK) *length = n;
+    return r;
+}
+
+static int writefailed(const char *tmp, int fd, char *why, int whysize) {
+    snprintf(why, static_cast<size_t>(whysize), "%s", strerror(errno));
+    if (fd >= 0) close(fd);
+    unlink(tmp);
+    return -1;
+}
+
+int writekept(const char *name, const char *text, int length, char *why, int whysize) {
+    char tmp[4200];
+    int n = snprintf(tmp, sizeof tmp, "%s.tmp", name);
+    if (n < 0 || n >= static_cast<int>(sizeof tmp)) {
+        snprintf(why, static_cast<size_t>(whysize), "the name is too long");
+        return -1;
+    }
+    int fd = open(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return writefailed(tmp, fd, why, whysize);
+    for (int done = 0; done < length;) {
+        ssize_t put = write(fd, text + done, static_cast<size_t>(length - done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = ENOSPC;
+            return writefailed(tmp, fd, why, whysize);
+        }
+        done += static_cast<int>(put);
+    }
+    // On the disk before it takes the old file's place: a power cut leaves
+    // the old file or the new one, never a file cut short.
+    if (fsync(fd) != 0) return writefailed(tmp, fd, why, whysize);
+    if (close(fd) != 0) return writefailed(tmp, -1, why, whysize);
+    if (rename(tmp, name) != 0) return writefailed(tmp, -1, why, whysize);
+    return 0;
+}
+
+int setasidekept(const char *name, const char *bad) {
+    // A folder of the bad name from before, if empty, makes way too.
+    rmdir(bad);
+    return rename(name, bad);
+}
+
+// flock's lock goes with the descriptor, which stays open for the whole run
+// and is closed by the system at the end, a SIGKILL too.
+int lockkept(const char *name) {
+    int fd = open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return 0;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 1;
+    close(fd);
+    return 0;
 }

@@ -1,9 +1,12 @@
 // sys_web.cpp -- the game as a web page: the pictures come from the page's
-// own package, and a page is sent no signals, so nothing asks the game to
-// end but its own Escape.
+// own package, a page is sent no signals, so nothing asks the game to end
+// but its own Escape, and the kept files are items of the browser's storage.
+#include <emscripten.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "gfx/gfx.h"
 #include "gfx/platform.h"
@@ -29,3 +32,62 @@ int openpicture(const char *name, int *fd) {
 void showfatal(const char *) {}
 
 void catchendsignals() {}
+
+// ---- kept files ----
+// File NAME is the storage item "pagoda-NAME", beside the page's own
+// "pagoda-game". Storage switched off reads as no file, and fails a write.
+
+const int keepsgame = 0;
+
+int keptfolder(char *path, int size) {
+    if (size < 1) return -1;
+    path[0] = '\0';
+    return 0;
+}
+
+// The item of file name into text, at most size - 1 bytes: its length, -1
+// when there is none, -2 when it is longer.
+EM_JS(int, readitem, (const char *name, char *text, int size), {
+    let item = null;
+    try { item = window.localStorage.getItem("pagoda-" + UTF8ToString(name)); } catch (e) {}
+    if (item === null) return -1;
+    if (item.length >= size) return -2;
+    for (let i = 0; i < item.length; i++) HEAPU8[text + i] = item.charCodeAt(i) & 0xff;
+    return item.length;
+});
+
+// One setItem: the item is the new text whole, or the old one. 1 when it took.
+EM_JS(int, writeitem, (const char *name, const char *text, int length), {
+    let value = "";
+    for (let i = 0; i < length; i++) value += String.fromCharCode(HEAPU8[text + i]);
+    try { window.localStorage.setItem("pagoda-" + UTF8ToString(name), value); return 1; } catch (e) { return 0; }
+});
+
+EM_JS(int, moveitem, (const char *name, const char *bad), {
+    try {
+        const s = window.localStorage, from = "pagoda-" + UTF8ToString(name);
+        s.setItem("pagoda-" + UTF8ToString(bad), s.getItem(from));
+        s.removeItem(from);
+        return 0;
+    } catch (e) { return -1; }
+});
+
+int readkept(const char *name, char *text, int size, int *length) {
+    *length = 0;
+    int n = readitem(name, text, size);
+    if (n == -1) return KEPT_NONE;
+    if (n == -2) return KEPT_TOOLONG;
+    *length = n;
+    return KEPT_OK;
+}
+
+int writekept(const char *name, const char *text, int length, char *why, int whysize) {
+    if (writeitem(name, text, length)) return 0;
+    snprintf(why, static_cast<size_t>(whysize), "the browser's storage refused it");
+    return -1;
+}
+
+int setasidekept(const char *name, const char *bad) { return moveitem(name, bad); }
+
+// Two tabs of one game are the page's own to settle.
+int lockkept(const char *) { return 1; }

@@ -1,7 +1,8 @@
 // sys_windows.cpp -- the game on Windows: pictures opened as raw bytes, the
 // console's Ctrl+C, Ctrl+Break and close asking the game to end, standard
 // output on the console the game was started from, and the fatal messages
-// in a message box, since a game started from its shortcut has no console.
+// in a message box, since a game started from its shortcut has no console;
+// the kept files under %LOCALAPPDATA%\Pagoda.
 // The game's headers before windows.h, whose console header defines
 // MOUSE_MOVED as a macro of its own.
 #include "gfx/gfx.h"
@@ -12,7 +13,10 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 volatile sig_atomic_t endasked;
 
@@ -72,3 +76,81 @@ static const bool console = [] {
         return false;
     return freopen("CONOUT$", "w", stdout) && freopen("CONOUT$", "w", stderr);
 }();
+
+// ---- kept files ----
+
+const int keepsgame = 1;
+
+int keptfolder(char *path, int size) {
+    const char *local = getenv("LOCALAPPDATA");
+    if (!local || !local[0]) return -1;
+    int n = snprintf(path, static_cast<size_t>(size), "%s\\Pagoda\\", local);
+    if (n < 0 || n >= size) return -1;
+    path[n - 1] = '\0';
+    bool made = CreateDirectoryA(path, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+    DWORD attributes = GetFileAttributesA(path);
+    path[n - 1] = '\\';
+    return made && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : -1;
+}
+
+// Binary, as the pictures: a text-mode read would change the record.
+int readkept(const char *name, char *text, int size, int *length) {
+    *length = 0;
+    struct _stat64 st;
+    if (_stat64(name, &st) != 0) return errno == ENOENT ? KEPT_NONE : KEPT_UNREADABLE;
+    if (!(st.st_mode & _S_IFREG)) return KEPT_NOTAFILE;
+    int fd = _open(name, _O_RDONLY | _O_BINARY);
+    if (fd < 0) return KEPT_UNREADABLE;
+    int r = KEPT_OK, n = 0;
+    for (;;) {
+        int got = _read(fd, text + n, static_cast<unsigned>(size - n));
+        if (got < 0) r = KEPT_UNREADABLE;
+        if (got <= 0) break;
+        n += got;
+        if (n == size) {
+            r = KEPT_TOOLONG;
+            break;
+        }
+    }
+    _close(fd);
+    if (r == KEPT_OK) *length = n;
+    return r;
+}
+
+static int writefailed(const char *tmp, int fd, const char *what, char *why, int whysize) {
+    snprintf(why, static_cast<size_t>(whysize), "%s", what);
+    if (fd >= 0) _close(fd);
+    _unlink(tmp);
+    return -1;
+}
+
+int writekept(const char *name, const char *text, int length, char *why, int whysize) {
+    char tmp[MAX_PATH + 8];
+    int n = snprintf(tmp, sizeof tmp, "%s.tmp", name);
+    if (n < 0 || n >= static_cast<int>(sizeof tmp)) return writefailed(tmp, -1, "the name is too long", why, whysize);
+    int fd = _open(tmp, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return writefailed(tmp, fd, strerror(errno), why, whysize);
+    for (int done = 0; done < length;) {
+        int put = _write(fd, text + done, static_cast<unsigned>(length - done));
+        if (put <= 0) return writefailed(tmp, fd, put == 0 ? strerror(ENOSPC) : strerror(errno), why, whysize);
+        done += put;
+    }
+    // On the disk before it takes the old file's place, in one step.
+    if (_commit(fd) != 0) return writefailed(tmp, fd, strerror(errno), why, whysize);
+    if (_close(fd) != 0) return writefailed(tmp, -1, strerror(errno), why, whysize);
+    if (!MoveFileExA(tmp, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return writefailed(tmp, -1, "it could not replace the file before", why, whysize);
+    return 0;
+}
+
+int setasidekept(const char *name, const char *bad) {
+    RemoveDirectoryA(bad);
+    return MoveFileExA(name, bad, MOVEFILE_REPLACE_EXISTING) ? 0 : -1;
+}
+
+// Opened sharing nothing and never closed: a second game cannot open it
+// while this one runs, and Windows closes it when the game ends.
+int lockkept(const char *name) {
+    HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h != INVALID_HANDLE_VALUE;
+}
