@@ -254,9 +254,13 @@ static bool shuffle() {
 
 // ---- the main loop's calls ----
 
-static void settitlefordeal() {
+void dealtitle() {
     char title[48];
-    snprintf(title, sizeof title, "Pagoda - deal %ld", dealnumber);
+    if (dailydate)
+        snprintf(title, sizeof title, "Pagoda - daily %04d-%02d-%02d", dailydate / 10000, dailydate / 100 % 100,
+                 dailydate % 100);
+    else
+        snprintf(title, sizeof title, "Pagoda - deal %ld", dealnumber);
     settitle(title);
 }
 
@@ -267,7 +271,7 @@ void aidsbeforedeal() {
 }
 
 void aidsdealt() {
-    if (dealnumber >= 0) settitlefordeal();
+    if (dealnumber >= 0) dealtitle();
     if (!aidson) return;
     endhint();
     asked = ASKNOTHING;

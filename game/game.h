@@ -2,6 +2,7 @@
 // The game calls gfx and font; they never call back, except nomem.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 #include "gfx/gfx.h"
 
@@ -74,6 +75,7 @@ extern const char *const clickonanothertile;  // "Click on another tile"
 // The prompt: one of the two above. Written by start-up, the main loop on
 // Enter, play and redo (when it takes a selected tile).
 extern const char *msg;
+constexpr int PROMPTCHARS = 23;  // the most characters the prompt's corner shows, 140 pixels of 6
 
 // ---- move history (history.cpp) ----
 
@@ -82,6 +84,7 @@ extern const char *msg;
 extern int solution[NUMTILES];
 extern int removed;  // leading entries of solution removed by the player; even
 extern int backed;   // pairs undone and redoable, stored after the removed entries
+extern int pairsback;  // pairs undo has put back since the deal, redone or not
 
 // A shuffle of the faces (the aids' S) is a step of the history too, made
 // after the first at pairs were removed: undo puts the faces before it back,
@@ -180,6 +183,9 @@ int aidsrand();                // its next number, 0 .. 2^31 - 1, the same on ev
 // number and the aids start on the new board.
 void aidsbeforedeal();
 void aidsdealt();
+// The window's title for the numbered deal: "Pagoda - deal N", or
+// "Pagoda - daily 2027-01-04" for the daily deal.
+void dealtitle();
 // Every key code and button press of the drain, before the game acts on
 // it: ends a hint or an answer showing, and takes H, S and Backspace. 1
 // when the board must be repainted.
@@ -263,11 +269,19 @@ struct gamestate {
     int shufflesbacked;
     int shuffleat[MAXSHUFFLES];
     uint8_t shufflefaces[MAXSHUFFLES][NUMTILES];
+    // The deal and its play so far, each line only when it holds something.
+    long deal;    // dealnumber, -1 for a deal from rand
+    int daily;    // dailydate
+    int clock;    // ms played on the deal; with cleared, the time it took
+    int back;     // pairsback
+    int aids;     // 1 when the aids were on at some time during the deal
+    int cleared;  // 1 once the board was cleared and counted in the records
 };
 constexpr int STATEVERSION = 1;  // the record's form; a record of another is refused
 // Bytes enough for any record and its NUL: the lines of a game without
 // shuffles, and one line of at most 4 + 4 + 3 * NUMTILES bytes a shuffle.
 constexpr int STATESIZE = 2048 + MAXSHUFFLES * 448;
+constexpr int MAXCLOCK = 2147483647;  // the most ms a record's clock holds, 24 days
 constexpr int MAXPICTURE = 999;  // the highest picture number a record may name
 
 // Why parsestate refused a record, or ST_OK.
@@ -291,18 +305,108 @@ int parsestate(const char *text, int length, gamestate *s);
 // which paints it; loads the tile set and background it names.
 void applystate(const gamestate &s);
 
+// ---- the game kept between runs and the records of play (keep.cpp) ----
+// Asked for with --keep or PAGODA_KEEP=1; without it none of this acts, the
+// game reads no file and writes none, and is as it always was.
+
+extern int keepon;     // 1 with --keep; written by readoptions and main
+extern int dailydate;  // the daily deal's date played, yyyymmdd, or 0; written by readoptions, Enter and a record
+
+// Main, with keepon, before startup: a deal of no number asked for gets one.
+void keepbeforestart();
+// Main, with keepon, after startup: takes the folder and its lock, reads the
+// records, and takes up the game kept unless another deal was asked for;
+// the messages of files that could not be read or written on standard error.
+void keepstarted();
+// Enter, before its deal: with keepon, a deal whose number was drawn (or the
+// daily deal) is followed by a fresh number; 1 when dealnumber was chosen
+// here, 0 when --deal's N + 1 follows.
+int keepnewdeal();
+void keepdealt();   // Enter, after its deal: the deal counted in the records
+// The main loop, before a repaint: the game written when it changed; a
+// board cleared is counted, and the prompt says its time and the best. 1
+// when the prompt changed.
+int keepchanged();
+void keepend();  // main, at the end of the game, however it was asked for: the game written
+// The deal's play into a record, and back from one (state.cpp).
+void keepplay(gamestate *s);
+void keepresume(const gamestate &s);
+// --records: the table of the records on standard output; the exit status.
+int showrecords();
+
+// ---- the daily deal's calendar (daily.cpp) ----
+// Dates are yyyymmdd, from FIRSTYEAR on.
+constexpr int FIRSTYEAR = 2000;
+int validdate(int date);   // 1 for a real date from 2000-01-01 to 9999-12-31
+long dayof(int date);      // days from 2000-01-01 to a valid date
+int dateafter(int date);   // the next day
+// The daily deal of a valid date: deal number 387420489 * dayof(date)
+// modulo 1000000000, the same everywhere.
+long dailydeal(int date);
+int today();               // the local date, or 0 when the system cannot tell
+
+// ---- records of play (records.cpp) ----
+
+constexpr int MAXBOARDS = 64;      // boards with records; a board past them is not recorded
+constexpr int MAXTIMES = 100;      // clearing times kept a board, the latest, for the median
+constexpr int BOARDNAME = 48;      // bytes of a board's name with its NUL
+constexpr int MAXCOUNT = 999999999;  // where every count stops
+struct boardrecord {
+    char name[BOARDNAME];  // the layout's name, or "daily" for the daily deals
+    int started;           // deals dealt on it, in every run
+    int cleared;           // of those, cleared
+    int withaids;          // of those cleared, with the aids on at some time
+    int withback;          // of those cleared, with pairs taken back
+    int back;              // pairs taken back in the deals cleared
+    int best;              // the fastest clear in seconds, -1 before the first
+    int ntimes;            // times[0..ntimes-1]: the latest clears in seconds, oldest first
+    int times[MAXTIMES];
+    int streak, longest;   // daily deals cleared on their own day, days in a row: the run to lastday, and the longest
+    int lastday;           // the day of the last of them, yyyymmdd; 0 for none
+};
+struct records {
+    int nboards;
+    boardrecord board[MAXBOARDS];
+};
+constexpr int RECORDSVERSION = 1;
+// Bytes enough for the records of MAXBOARDS boards and the NUL.
+constexpr int RECORDSSIZE = 16 + MAXBOARDS * (64 + 6 * 11 + 6 + MAXTIMES * 7 + 40);
+
+// The board's records, added (counts at 0) when it has none: null when
+// MAXBOARDS have records already or the name cannot be kept.
+boardrecord *recordsof(records *r, const char *name);
+int goodboardname(const char *name, int length);  // 1 for 1..47 printable ASCII bytes, no space at either end
+void recordstart(boardrecord *b);  // a deal dealt
+// A deal cleared in seconds, with the aids or not, with back pairs taken
+// back; day, for a daily deal cleared on its own day, extends the streak.
+void recordclear(boardrecord *b, int seconds, int aids, int back, int day);
+int mediantime(const boardrecord &b);         // of the kept times, the lower middle; -1 with none
+int streaknow(const boardrecord &b, int day);  // the streak as of day: 0 once a day was missed
+// The records as text into out (size bytes with the NUL): the length, or -1.
+int formatrecords(const records &r, char *out, int size);
+// Reads exactly the text formatrecords writes: 1 and *r filled, or 0 and *r
+// as it was.
+int parserecords(const char *text, int length, records *r);
+// The cleared board's prompt, at most PROMPTCHARS: "Cleared 4:12, best 3:50".
+void clearedline(int seconds, const boardrecord &b, char *out, int size);
+// The table --records prints, one board a line, the streak as of day.
+void recordstable(const records &r, int day, FILE *f);
+
 // ---- command line (options.cpp) ----
 
 constexpr int OPT_PLAY = 0;     // play at *scale
 constexpr int OPT_HELP = 1;     // print helptext on standard output, status 0
 constexpr int OPT_VERSION = 2;  // print the name and version, status 0
 constexpr int OPT_USAGE = 3;    // print why on standard error, status 64
+constexpr int OPT_RECORDS = 4;  // print the records of play kept with --keep (showrecords)
 
 extern const char *const helptext;  // usage, keys, where the pictures are, exit statuses
 
 // Reads the arguments after argv[0] and the value of PAGODA_SCALE (null when
 // it is not set); --scale wins over PAGODA_SCALE, which wins over scale 1.
-// Sets aidson (1 for --aids, else 0) and dealnumber (--deal N, else -1).
+// Sets aidson (1 for --aids, else 0), keepon (1 for --keep, else 0),
+// dailydate (--daily: today, or --daily=DATE's, else 0) and dealnumber
+// (--deal N, the daily deal's, else -1).
 // For OPT_PLAY sets *scale to 1..8, SCALEAUTO or SCALEFILL; for OPT_USAGE writes a
 // one-line complaint, without newline, into why (whysize bytes).
 int readoptions(int argc, const char *const *argv, const char *envscale, int *scale, char *why, int whysize);

@@ -8,6 +8,7 @@
 int solution[NUMTILES];
 int removed;
 int backed;
+int pairsback;
 shufflestep shuffles[MAXSHUFFLES];
 int shuffled;
 int shufflesbacked;
@@ -15,6 +16,7 @@ int shufflesbacked;
 void resethistory() {
     removed = 0;
     backed = 0;
+    pairsback = 0;
     shuffled = 0;
     shufflesbacked = 0;
 }
@@ -65,6 +67,7 @@ int undo() {
     tiles[solution[removed - 2]].flags &= ~TF_REMOVED;
     removed -= 2;
     backed++;
+    if (pairsback < MAXCOUNT) pairsback++;
     return 1;
 }
 

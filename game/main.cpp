@@ -16,6 +16,8 @@ int main(int argc, char **argv) {
         fputs(helptext, stdout);
         fputs(helpnotes, stdout);
         return 0;
+    case OPT_RECORDS:
+        return showrecords();
     case OPT_VERSION:
         printf("Pagoda %s\n", PAGODA_VERSION);
         return 0;
@@ -32,9 +34,15 @@ int main(int argc, char **argv) {
     // PAGODA_AIDS=1 asks for the aids as --aids does; any other value leaves them off.
     const char *envaids = getenv("PAGODA_AIDS");
     if (envaids && strcmp(envaids, "1") == 0) aidson = 1;
+    // PAGODA_KEEP=1 keeps the game as --keep does.
+    const char *envkeep = getenv("PAGODA_KEEP");
+    if (envkeep && strcmp(envkeep, "1") == 0) keepon = 1;
+    if (keepon) keepbeforestart();
     windowscale = scale;
     startup();
+    if (keepon) keepstarted();
     while (mainpass()) {
     }
+    keepend();
     return 0;
 }

@@ -81,10 +81,11 @@ int mainpass() {
         redraw |= static_cast<uint8_t>(aidsinput(code));
         switch (code) {
         case KEY_ENTER:
-            if (dealnumber >= 0) dealnumber++;
+            if (!keepnewdeal() && dealnumber >= 0) dealnumber++;
             aidsbeforedeal();
             scanlayout(layout);
             aidsdealt();
+            keepdealt();
             msg = clickonatile;
             redraw = 1;
             break;
@@ -111,6 +112,7 @@ int mainpass() {
     }
     redraw |= static_cast<uint8_t>(aidspass());
     if (redraw) {
+        keepchanged();
         doit();
         copyup();
     }

@@ -6,8 +6,8 @@
 #include "game/game.h"
 
 const char *const helptext =
-    "Usage: pagoda [--scale N|auto|fill] [--aids] [--deal N]\n"
-    "       pagoda --help | --version\n"
+    "Usage: pagoda [--scale N|auto|fill] [--aids] [--keep] [--deal N | --daily[=DATE]]\n"
+    "       pagoda --records | --help | --version\n"
     "\n"
     "A tile-matching solitaire: take the 144 tiles off the board two at a time\n"
     "by clicking pairs of free tiles with matching faces.\n"
@@ -25,6 +25,13 @@ const char *const helptext =
     "                dead end (PAGODA_AIDS=1 does the same)\n"
     "  --deal N      play deal number N, 0 to 999999999, the same deal on every\n"
     "                computer and in the browser; Enter then deals N + 1\n"
+    "  --daily       play the daily deal, the same deal for everyone on the same\n"
+    "                date (--daily=2027-01-04 plays that day's); Enter leaves it\n"
+    "                for a fresh deal\n"
+    "  --keep        keep the game between runs, with a number for every deal, and\n"
+    "                keep records of play (PAGODA_KEEP=1 does the same); the\n"
+    "                installed pagoda command keeps them\n"
+    "  --records     print the records of play kept with --keep and end\n"
     "  --help        print this text and end\n"
     "  --version     print the name and version and end\n"
     "The environment variable PAGODA_SCALE takes the same values; --scale wins\n"
@@ -51,7 +58,15 @@ const char *const helptext =
     "  1   no memory, or SDL could not start\n"
     "  2   tile set 0 did not load\n"
     "  5   the window could not be opened\n"
-    "  64  a usage error on the command line or in PAGODA_SCALE\n";
+    "  3   --records found records it could not read\n"
+    "  64  a usage error on the command line or in PAGODA_SCALE\n"
+    "\n"
+    "With --keep the game in hand and the records are kept in pagoda/ under\n"
+    "$XDG_STATE_HOME, or ~/.local/state when it is not set (on Windows in\n"
+    "%LOCALAPPDATA%\\Pagoda): the files game and records. A file the game cannot\n"
+    "read is moved aside as game.bad or records.bad, and play goes on without it.\n"
+    "The daily deal of a date is deal number 387420489 x D modulo 1000000000,\n"
+    "D the days from 2000-01-01 to that date.\n";
 
 constexpr int NOSCALE = -2;  // not a value --scale takes
 
@@ -78,6 +93,17 @@ static long readdeal(const char *text) {
     return value;
 }
 
+// "YYYY-MM-DD", a real date from 2000 on: yyyymmdd, or 0 for anything else.
+static int readdate(const char *text) {
+    int date = 0;
+    for (int k = 0; k < 10; k++) {
+        bool dash = k == 4 || k == 7;
+        if (dash ? text[k] != '-' : !(text[k] >= '0' && text[k] <= '9')) return 0;
+        if (!dash) date = date * 10 + (text[k] - '0');
+    }
+    return text[10] == '\0' && validdate(date) ? date : 0;
+}
+
 // The complaint, kept to one printable line whatever the argument held.
 static int complain(char *why, int whysize, const char *format, const char *value) {
     snprintf(why, static_cast<size_t>(whysize), format, value);
@@ -89,14 +115,28 @@ static int complain(char *why, int whysize, const char *format, const char *valu
 int readoptions(int argc, const char *const *argv, const char *envscale, int *scale, char *why, int whysize) {
     why[0] = '\0';
     aidson = 0;
+    keepon = 0;
     dealnumber = -1;
+    dailydate = 0;
     int fromline = NOSCALE;
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
         if (strcmp(arg, "--help") == 0) return OPT_HELP;
         if (strcmp(arg, "--version") == 0) return OPT_VERSION;
+        if (strcmp(arg, "--records") == 0) return OPT_RECORDS;
         if (strcmp(arg, "--aids") == 0) {
             aidson = 1;
+            continue;
+        }
+        if (strcmp(arg, "--keep") == 0) {
+            keepon = 1;
+            continue;
+        }
+        if (strcmp(arg, "--daily") == 0 || strncmp(arg, "--daily=", 8) == 0) {
+            dailydate = arg[7] == '=' ? readdate(arg + 8) : today();
+            if (!dailydate && arg[7] == '=')
+                return complain(why, whysize, "--daily= takes a date from 2000-01-01 on, as 2027-01-04, not '%s'", arg + 8);
+            if (!dailydate) return complain(why, whysize, "%s: the system cannot tell today's date", arg);
             continue;
         }
         if (strcmp(arg, "--deal") == 0 || strncmp(arg, "--deal=", 7) == 0) {
@@ -121,6 +161,8 @@ int readoptions(int argc, const char *const *argv, const char *envscale, int *sc
         fromline = readscale(value);
         if (fromline == NOSCALE) return complain(why, whysize, "--scale takes 1 to 8, auto or fill, not '%s'", value);
     }
+    if (dailydate && dealnumber >= 0) return complain(why, whysize, "%s", "--deal and --daily each choose the deal: give one");
+    if (dailydate) dealnumber = dailydeal(dailydate);
     if (fromline != NOSCALE) {
         *scale = fromline;
         return OPT_PLAY;

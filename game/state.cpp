@@ -1,12 +1,13 @@
 // state.cpp -- the game as a record of text, kept between runs: the deal,
-// the whole history with the pairs taken back, the selection, and the tile
-// set and background numbers. A record is read strictly, field by field, and
+// the whole history with the pairs taken back, the selection, the tile set
+// and background numbers, and the deal's number and play so far. A record is read strictly, field by field, and
 // checked whole before the game takes any of it: one that is cut, edited or
 // from another version is refused with the reason, never half taken.
 #include <cstdio>
 #include <cstring>
 
 #include "game/game.h"
+#include "game/textreader.h"
 
 // The record's lines, in this order, each a keyword, one space before each
 // value, and a newline; numbers in decimal without leading zeros.
@@ -32,22 +33,31 @@ void currentstate(gamestate *s) {
         if (tiles[i].flags & TF_SELECTED) s->selected = i;
     s->tileset = tilesetnumber;
     s->background = bgsetnumber;
+    keepplay(s);
 }
 
 int formatstate(const gamestate &s, char *out, int size) {
     int n = 0;
-    auto add = [&](const char *format, int value) {
+    auto add = [&](const char *format, long value) {
         if (n < 0) return;
         int k = snprintf(out + n, static_cast<size_t>(size - n), format, value);
         n = k >= 0 && k < size - n ? n + k : -1;
     };
     auto line = [&](const char *key, const int *values, int count) {
         add(key, 0);
-        for (int i = 0; i < count; i++) add(" %d", values[i]);
+        for (int i = 0; i < count; i++) add(" %ld", values[i]);
         add("\n", 0);
     };
     add(MAGIC, 0);
-    add(" %d\n", STATEVERSION);
+    add(" %ld\n", STATEVERSION);
+    // The deal's own lines come before the board's, so that no record cut
+    // short can read as a whole one without them.
+    if (s.deal >= 0) add("deal %ld\n", s.deal);
+    if (s.daily) add("daily %ld\n", s.daily);
+    if (s.clock || s.back || s.aids || s.cleared) {
+        int play[4] = {s.clock, s.back, s.aids, s.cleared};
+        line("play", play, 4);
+    }
     line("faces", s.faces, NUMTILES);
     line("solution", s.solution, NUMTILES);
     line("removed", &s.removed, 1);
@@ -71,36 +81,6 @@ int formatstate(const gamestate &s, char *out, int size) {
 }
 
 namespace {
-
-// Reads the record from the front; any slip sets bad, after which every read
-// fails, so the checks can come at the end.
-struct reader {
-    const char *at, *end;
-    bool bad = false;
-
-    bool literal(const char *word) {
-        size_t n = strlen(word);
-        if (bad || static_cast<size_t>(end - at) < n || memcmp(at, word, n) != 0) return !(bad = true);
-        at += n;
-        return true;
-    }
-    // " N" with N in lo..hi, as formatstate writes it.
-    int number(int lo, int hi) {
-        if (!literal(" ")) return lo;
-        bool negative = at < end && *at == '-';
-        if (negative) at++;
-        const char *first = at;
-        long v = 0;
-        while (at < end && *at >= '0' && *at <= '9' && at - first < 4) v = v * 10 + (*at++ - '0');
-        bool digits = at > first && !(at - first > 1 && *first == '0') && !(at < end && *at >= '0' && *at <= '9');
-        if (negative) v = -v;
-        if (!digits || (negative && v == 0) || v < lo || v > hi) {
-            bad = true;
-            return lo;
-        }
-        return static_cast<int>(v);
-    }
-};
 
 // Every face of a deal: 0..33 four times each, 36..43 once each.
 bool dealtfaces(const int *faces) {
@@ -171,13 +151,33 @@ bool shufflesinplace(const gamestate &s) {
 }  // namespace
 
 int parsestate(const char *text, int length, gamestate *out) {
-    reader r{text, text + (length > 0 ? length : 0)};
+    textreader r{text, text + (length > 0 ? length : 0)};
     gamestate s{};
     r.literal(MAGIC);
     int version = r.number(0, 9999);
     r.literal("\n");
     if (r.bad) return ST_FORM;
     if (version != STATEVERSION) return ST_VERSION;
+    s.deal = -1;
+    if (r.next("deal")) {
+        s.deal = static_cast<long>(r.big(0, 999999999));
+        r.literal("\n");
+    }
+    if (r.next("daily")) {
+        s.daily = r.number(1, 99991231);
+        r.literal("\n");
+        // The daily deal of a day that is, and the deal is that day's.
+        if (!validdate(s.daily) || s.deal != dailydeal(s.daily)) r.bad = true;
+    }
+    if (r.next("play")) {
+        s.clock = r.number(0, MAXCLOCK);
+        s.back = r.number(0, MAXCOUNT);
+        s.aids = r.number(0, 1);
+        s.cleared = r.number(0, 1);
+        r.literal("\n");
+        // Written only when it holds something.
+        if (!(s.clock || s.back || s.aids || s.cleared)) r.bad = true;
+    }
     r.literal("faces");
     for (int &f : s.faces) f = r.number(0, NUMFACES - 1);
     r.literal("\nsolution");
@@ -231,6 +231,7 @@ void applystate(const gamestate &s) {
     }
     removed = s.removed;
     backed = s.backed;
+    keepresume(s);
     shuffled = s.shuffled;
     shufflesbacked = s.shufflesbacked;
     for (int k = 0; k < shuffled + shufflesbacked; k++) {
