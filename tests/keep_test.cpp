@@ -56,14 +56,14 @@ records scripted(const std::vector<event> &events) {
 
 TEST(Records, AScriptedSetOfDeals) {
     // Six deals on the pyramid: four cleared (one with the aids, two with
-    // pairs taken back), two left; daily deals on the 3rd, 4th and 5th of
-    // January and on the 7th, the 3rd cleared twice.
+    // pairs taken back), two left; daily deals on the 30th and 31st of
+    // January, the 1st and the 3rd of February, the 30th cleared twice.
     const std::vector<event> events = {
         {"Pyramid", -1, 0, 0, 0}, {"Pyramid", 300, 0, 0, 0}, {"Pyramid", -1, 0, 0, 0}, {"Pyramid", 250, 1, 3, 0},
         {"Pyramid", -1, 0, 0, 0}, {"Pyramid", -1, 0, 0, 0},  {"Pyramid", 410, 0, 1, 0}, {"Pyramid", -1, 0, 0, 0},
-        {"Pyramid", -1, 0, 0, 0}, {"Pyramid", 275, 0, 0, 0}, {"daily", -1, 0, 0, 0},    {"daily", 200, 0, 0, 20270103},
-        {"daily", 190, 0, 0, 20270103}, {"daily", 180, 0, 0, 20270104}, {"daily", 170, 0, 2, 20270105},
-        {"daily", 500, 0, 0, 0}, {"daily", 160, 1, 0, 20270107}};
+        {"Pyramid", -1, 0, 0, 0}, {"Pyramid", 275, 0, 0, 0}, {"daily", -1, 0, 0, 0},    {"daily", 200, 0, 0, 20270130},
+        {"daily", 190, 0, 0, 20270130}, {"daily", 180, 0, 0, 20270131}, {"daily", 170, 0, 2, 20270201},
+        {"daily", 500, 0, 0, 0}, {"daily", 160, 1, 0, 20270203}};
     records r = scripted(events);
     ASSERT_EQ(r.nboards, 2);
     const boardrecord &p = r.board[0], &d = r.board[1];
@@ -80,10 +80,10 @@ TEST(Records, AScriptedSetOfDeals) {
     EXPECT_EQ(d.started, 6);
     EXPECT_EQ(d.cleared, 6);
     EXPECT_EQ(d.best, 160);
-    EXPECT_EQ(d.longest, 3) << "the 3rd, 4th and 5th";
-    EXPECT_EQ(d.streak, 1) << "the 6th was missed";
-    EXPECT_EQ(d.lastday, 20270107);
-    struct { int day, want; } const now[] = {{20270107, 1}, {20270108, 1}, {20270109, 0}, {20270106, 0}};
+    EXPECT_EQ(d.longest, 3) << "the 30th, the 31st and the 1st";
+    EXPECT_EQ(d.streak, 1) << "the 2nd was missed";
+    EXPECT_EQ(d.lastday, 20270203);
+    struct { int day, want; } const now[] = {{20270203, 1}, {20270204, 1}, {20270205, 0}, {20270202, 0}};
     for (auto c : now) EXPECT_EQ(streaknow(d, c.day), c.want) << "streak as of " << c.day;
 
     // Written and read back the same.
@@ -97,7 +97,7 @@ TEST(Records, AScriptedSetOfDeals) {
     char *out = nullptr;
     size_t size = 0;
     FILE *f = open_memstream(&out, &size);
-    recordstable(r, 20270108, f);
+    recordstable(r, 20270204, f);
     fclose(f);
     std::string table(out, size);
     free(out);

@@ -53,12 +53,14 @@ class Game:
     """The game started in gamedir with args, its window found and given the
     keyboard; the time given to the game after each click and each key."""
 
-    def __init__(self, pagoda, gamedir, *args, env=None, pause=0.1, keypause=0.2):
+    def __init__(self, pagoda, gamedir, *args, env=None, pause=0.1, keypause=0.2, title=None):
         self.args = " ".join(args) or "no option"
         self.pause, self.keypause = pause, keypause
         self.proc = subprocess.Popen([pagoda, *args], cwd=gamedir, env=dict(os.environ, **(env or {})))
-        # A numbered deal names itself in the title.
-        title = "^Pagoda - deal %s$" % args[args.index("--deal") + 1] if "--deal" in args else "^Pagoda$"
+        # A numbered deal names itself in the title; a pattern given names
+        # the window of a deal numbered by the game itself.
+        if title is None:
+            title = "^Pagoda - deal %s$" % args[args.index("--deal") + 1] if "--deal" in args else "^Pagoda$"
         found = subprocess.run(["xdotool", "search", "--sync", "--name", title], capture_output=True,
                                text=True, timeout=20).stdout.split()
         self.window = found[0]

@@ -1,0 +1,9 @@
+# The game kept with --keep, as a process: taken up again after each way of
+# ending with the very screen it left, hostile files in the state folder,
+# two games at once, and the bare game writing nothing (tests/process/keep.py).
+. "$(dirname "$0")/common.bash"
+needx
+shots="$bindir/screenshots"
+mkdir -p "$shots"
+python3 "$srcdir/tests/process/keep.py" "$pagoda" "$(gamedir)" "$bindir" "$shots" || fail "the kept game"
+finish
