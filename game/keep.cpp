@@ -185,8 +185,8 @@ void keepstarted() {
     snprintf(gamefile, sizeof gamefile, "%sgame", folder);
     snprintf(recordsfile, sizeof recordsfile, "%srecords", folder);
     readrecords();
+    // The first pass, which paints, writes the game.
     if (!keepsgame || !resume(dealnumber, dailydate)) counted();
-    keepchanged();
 }
 
 int keepnewdeal() {

@@ -317,6 +317,7 @@ std::string keepfrom(const std::string &dir, void (*put)(const std::string &dir,
     put(dir, arg);
     testing::internal::CaptureStderr();
     keepstarted();
+    keepchanged();
     return testing::internal::GetCapturedStderr();
 }
 
