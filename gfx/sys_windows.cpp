@@ -24,9 +24,9 @@ const char *const howtostart = "start it from its shortcut in the Start menu";
 const char *const helpnotes =
     "\n"
     "On Windows the Start menu shortcut is the installed pagoda command: it\n"
-    "starts the game in its own folder with --scale fill. Ctrl+C, Ctrl+Break\n"
-    "or closing the console the game was started from end it with status 0,\n"
-    "as SIGTERM, SIGINT and SIGHUP do elsewhere.\n";
+    "starts the game in its own folder with --scale fill --keep. Ctrl+C,\n"
+    "Ctrl+Break or closing the console the game was started from end it with\n"
+    "status 0, as SIGTERM, SIGINT and SIGHUP do elsewhere.\n";
 
 // Opened in text mode, a picture would end at its first byte 26 and lose
 // every byte 13 before a 10. A folder cannot be opened as a file here at

@@ -110,6 +110,45 @@ TEST(Options, Refused) {
     }
 }
 
+// --keep, --daily and --records, and how the daily deal and --deal meet.
+TEST(Options, KeepingAndTheDailyDeal) {
+    struct {
+        std::vector<const char *> args;
+        int result, keep, date;
+        long deal;
+        const char *why;
+    } const cases[] = {
+        {{}, OPT_PLAY, 0, 0, -1, ""},
+        {{"--keep"}, OPT_PLAY, 1, 0, -1, ""},
+        {{"--keep", "--deal", "12"}, OPT_PLAY, 1, 0, 12, ""},
+        {{"--daily=2027-01-04"}, OPT_PLAY, 0, 20270104, 903123985, ""},
+        {{"--daily=2000-01-01", "--keep"}, OPT_PLAY, 1, 20000101, 0, ""},
+        {{"--daily=2024-02-29"}, OPT_PLAY, 0, 20240229, dailydeal(20240229), ""},
+        {{"--daily"}, OPT_PLAY, 0, today(), dailydeal(today()), ""},
+        {{"--records"}, OPT_RECORDS, 0, 0, -1, ""},
+        {{"--daily=2027-02-29"}, OPT_USAGE, 0, 0, -1,
+         "--daily= takes a date from 2000-01-01 on, as 2027-01-04, not '2027-02-29'"},
+        {{"--daily=1999-12-31"}, OPT_USAGE, 0, 0, -1,
+         "--daily= takes a date from 2000-01-01 on, as 2027-01-04, not '1999-12-31'"},
+        {{"--daily=2027-1-4"}, OPT_USAGE, 0, 0, -1,
+         "--daily= takes a date from 2000-01-01 on, as 2027-01-04, not '2027-1-4'"},
+        {{"--daily=2027-01-04x"}, OPT_USAGE, 0, 0, -1,
+         "--daily= takes a date from 2000-01-01 on, as 2027-01-04, not '2027-01-04x'"},
+        {{"--daily", "--deal", "5"}, OPT_USAGE, 0, 0, -1, "--deal and --daily each choose the deal: give one"},
+        {{"--deal", "5", "--daily=2027-01-04"}, OPT_USAGE, 0, 0, -1, "--deal and --daily each choose the deal: give one"},
+        {{"--daily", "2027-01-04"}, OPT_USAGE, 0, 0, -1, "unknown argument '2027-01-04'"},
+    };
+    for (const auto &c : cases) {
+        outcome o = run(c.args, UNSET);
+        EXPECT_EQ(o.result, c.result) << show(c.args, UNSET) << ": " << o.why;
+        EXPECT_EQ(o.why, c.why) << show(c.args, UNSET);
+        if (c.result == OPT_USAGE) continue;
+        EXPECT_EQ(keepon, c.keep) << show(c.args, UNSET);
+        EXPECT_EQ(dailydate, c.date) << show(c.args, UNSET);
+        EXPECT_EQ(dealnumber, c.deal) << show(c.args, UNSET);
+    }
+}
+
 // A long argument is cut to the buffer, never written past it (the suite's
 // AddressSanitizer watches the bytes beyond).
 TEST(Options, LongArgumentFitsTheBuffer) {

@@ -51,7 +51,7 @@ Section "Pagoda"
   ; starts the game as large as the desktop allows, as the installed command
   ; does elsewhere.
   SetOutPath "$INSTDIR"
-  CreateShortCut "$SMPROGRAMS\Pagoda.lnk" "$INSTDIR\pagoda.exe" "--scale fill" "$INSTDIR\pagoda.exe" 0
+  CreateShortCut "$SMPROGRAMS\Pagoda.lnk" "$INSTDIR\pagoda.exe" "--scale fill --keep" "$INSTDIR\pagoda.exe" 0
   WriteRegStr HKCU "Software\Pagoda" "InstallDir" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTKEY}" "DisplayName" "Pagoda"
   WriteRegStr HKCU "${UNINSTKEY}" "DisplayVersion" "${VERSION}"

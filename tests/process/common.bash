@@ -5,6 +5,9 @@ srcdir=$2
 bindir=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# A game kept (the installed launcher keeps it) is kept here, never in the
+# home folder of whoever runs the tests.
+export XDG_STATE_HOME=$scratch/state
 failures=0
 
 fail() {
@@ -64,9 +67,10 @@ gamedir() {
   echo "$dir"
 }
 
-# Waits for the game's window and prints its id.
+# Waits for the game's window and prints its id: the plain game's, or a
+# kept game's, which names its deal.
 gamewindow() {
-  timeout 20 xdotool search --sync --name '^Pagoda$' | head -n 1
+  timeout 20 xdotool search --sync --name '^Pagoda( - deal [0-9]+)?$' | head -n 1
 }
 
 # Waits up to SECONDS for a process to end and sets exitstatus to its exit
