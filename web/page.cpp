@@ -30,6 +30,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webcode(int code) {
 extern "C" EMSCRIPTEN_KEEPALIVE void webaids(int on) { aidsturn(on != 0); }
 extern "C" EMSCRIPTEN_KEEPALIVE int webdeal() { return static_cast<int>(dealnumber); }
 
+// The board's measures as the page needs them, so that it types none of
+// them itself: the game's screen (as opened; before that, as it opens
+// without a layout), a face's size, which is a tile's click box, the tiles
+// of a deal and the largest whole scale.
+extern "C" EMSCRIPTEN_KEEPALIVE int webscreenw() { return vxsize ? vxsize : SCREENW; }
+extern "C" EMSCRIPTEN_KEEPALIVE int webscreenh() { return vysize ? vysize : SCREENH; }
+extern "C" EMSCRIPTEN_KEEPALIVE int webfacew() { return FACEW; }
+extern "C" EMSCRIPTEN_KEEPALIVE int webfaceh() { return FACEH; }
+extern "C" EMSCRIPTEN_KEEPALIVE int webtiles() { return NUMTILES; }
+extern "C" EMSCRIPTEN_KEEPALIVE int webmaxscale() { return MAXSCALE; }
+
 // The canvas at scale game pixels to a pixel of its own, 1 to MAXSCALE, shown at once.
 extern "C" EMSCRIPTEN_KEEPALIVE void webscale(int scale) {
     if (scale >= 1 && scale <= MAXSCALE) windowresized(vxsize * scale, vysize * scale);

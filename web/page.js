@@ -36,6 +36,10 @@ const dealasked = /^(0|[1-9][0-9]{0,8})$/.test(query.get('deal') || '') ? query.
 let running = false;  // the game has started and not ended: its functions may be called
 let answered = false; // the game has started, ended or failed to load
 let scale = 0;        // game pixels to canvas pixels, as the game was last told
+// The board's measures in game pixels, from the game once its code is ready
+// (page.cpp); until then the canvas as the page is written gives the
+// screen's shape, and nothing bounds the scale.
+let measures = { screenw: screen.width, screenh: screen.height, facew: 0, faceh: 0, tiles: 0, maxscale: Infinity };
 
 // The game's runtime (pagoda.js) takes its settings from this global and
 // adds the game's functions to it once loaded; load() below adds the rest.
@@ -78,14 +82,15 @@ function say(text) {
 function measure() {
   const box = board.getBoundingClientRect();
   const ratio = window.devicePixelRatio || 1;
-  const across = Math.floor(Math.min(box.width, box.height * 640 / 400) * ratio) / ratio;
-  return { box, width: across, height: across * 400 / 640 };
+  const { screenw, screenh } = measures;
+  const across = Math.floor(Math.min(box.width, box.height * screenw / screenh) * ratio) / ratio;
+  return { box, width: across, height: across * screenh / screenw };
 }
 
 // The side part (buttons, key line, messages) beside the board or below it,
 // whichever leaves the board larger; then the screen centred in its box,
 // and the canvas at the next whole scale at or above its size in device
-// pixels (at most 8), which the browser scales down smoothly. At a size
+// pixels (at most the game's largest), which the browser scales down smoothly. At a size
 // that is a whole multiple every game pixel stays an exact block.
 // The arrangement is one class of main; the aids' switch sets another.
 function arrange(arrangement) {
@@ -106,7 +111,8 @@ function fit() {
   style.setProperty('--height', height + 'px');
   style.setProperty('--left', (box.width - width) / 2 + 'px');
   style.setProperty('--top', (box.height - height) / 2 + 'px');
-  const wanted = Math.min(8, Math.max(1, Math.ceil(width * (window.devicePixelRatio || 1) / 640 - 1e-6)));
+  const wanted = Math.min(measures.maxscale,
+    Math.max(1, Math.ceil(width * (window.devicePixelRatio || 1) / measures.screenw - 1e-6)));
   if (wanted !== scale) {
     scale = wanted;
     if (running) Module._webscale(scale);
@@ -159,7 +165,7 @@ function give(code) {
 }
 
 // A game is in progress once a pair has been taken, until the board is clear.
-const inprogress = () => running && Module._webhistory() > 0 && Module._webremoved() < 144;
+const inprogress = () => running && Module._webhistory() > 0 && Module._webremoved() < measures.tiles;
 
 function deal() {
   give(inputcode('deal'));
@@ -216,19 +222,19 @@ const REACH = 11;
 // The free tiles' click boxes in game pixels, from the game.
 function freeboxes() {
   const boxes = [];
-  for (let i = 0; i < 144; i++) {
+  for (let i = 0; i < measures.tiles; i++) {
     const packed = Module._webfreebox(i);
     if (packed >= 0) boxes.push({ x: packed >> 16, y: packed & 0xffff, level: Module._webtilelevel(i) });
   }
   return boxes;
 }
-const FACEW = 40, FACEH = 46;
-const inside = (b, x, y) => x >= b.x && x < b.x + FACEW && y >= b.y && y < b.y + FACEH;
+const inside = (b, x, y) => x >= b.x && x < b.x + measures.facew && y >= b.y && y < b.y + measures.faceh;
 
 // The point in game pixels a tap at (x, y) should be, or null to leave it.
 function snapped(x, y, reach) {
   const boxes = freeboxes();
   if (boxes.some((b) => inside(b, x, y))) return null;
+  const { facew: FACEW, faceh: FACEH } = measures;
   let best = null, bestd = reach;
   for (const b of boxes) {
     const dx = Math.max(b.x - x, 0, x - (b.x + FACEW)), dy = Math.max(b.y - y, 0, y - (b.y + FACEH));
@@ -254,7 +260,7 @@ function movetouch(event) {
   let point = moved.get(touch.identifier);
   if (event.type === 'touchstart') {
     const r = screen.getBoundingClientRect();
-    const per = r.width / 640;  // CSS pixels a game pixel
+    const per = r.width / measures.screenw;  // CSS pixels a game pixel
     const at = snapped((touch.clientX - r.left) / per, (touch.clientY - r.top) / per, REACH / per);
     if (!at || event.touches.length !== 1) return;
     point = { x: r.left + at.x * per, y: r.top + at.y * per };
@@ -326,7 +332,7 @@ function presented() {
   if (text !== shownprompt) prompt.textContent = shownprompt = text;
   const number = Module._webdeal();
   if (number >= 0 && dealno.textContent !== `Deal ${number}`) dealno.textContent = `Deal ${number}`;
-  const done = Module._webremoved() === 144;
+  const done = Module._webremoved() === measures.tiles;
   if (done && cleared.classList.contains('hidden')) {
     document.getElementById('clearedtext').textContent =
       `Board cleared in ${minutes(Date.now() - dealt.at)}. Well played!`;
@@ -464,15 +470,23 @@ async function load() {
   }
   progress.classList.add('hidden');
   status.textContent = '';
-  fit();
-  Module.arguments = ['--scale', String(scale)];
-  if (aidsbox.checked) Module.arguments.push('--aids');
-  if (dealasked) Module.arguments.push('--deal', dealasked);
+  // Once the game's code is ready: its measures, the canvas's scale from
+  // them, and the game started with that scale.
+  Module.noInitialRun = true;
+  Module.onRuntimeInitialized = () => {
+    if (failed) return;
+    measures = { screenw: Module._webscreenw(), screenh: Module._webscreenh(), facew: Module._webfacew(),
+                 faceh: Module._webfaceh(), tiles: Module._webtiles(), maxscale: Module._webmaxscale() };
+    fit();
+    const args = ['--scale', String(scale)];
+    if (aidsbox.checked) args.push('--aids');
+    if (dealasked) args.push('--deal', dealasked);
+    Module.callMain(args);
+  };
   // The pictures as fetched, whole or not at all.
   Module.getPreloadedPackage = (name, size) => {
     if (data.byteLength !== size) {
       console.warn(`Pagoda: pagoda.data has ${data.byteLength} bytes, not ${size}`);
-      Module.noInitialRun = true;
       fail('The game\'s pictures arrived incomplete; try again.');
     }
     return data;

@@ -23,13 +23,10 @@ export const source = process.env.PAGODA_SOURCE_DIR;
 const chromium = process.env.PAGODA_CHROMIUM || '/usr/bin/chromium';
 if (!site || !webframes || !source) throw new Error('run the page\'s tests through CTest (tests/web/run.sh)');
 
-// Where a tile's click box starts, as the game lays the board out, with the
-// steps between places read from the game's own header, as
-// tools/pictures/board.py reads them.
-const game = Object.fromEntries([...readFileSync(join(source, 'game', 'game.h'), 'utf8')
-  .matchAll(/\b([A-Z][A-Z0-9_]*) = (-?\d+)\b/g)].map(([, name, value]) => [name, Number(value)]));
-export const tilepx = (gx, level) => gx * game.GXSTEP + level * game.LEVELSTEP + 2;
-export const tilepy = (gy, level) => gy * game.GYSTEP - level * game.LEVELSTEP + 10;
+// Where free tile i's click box starts in game pixels, [x, y], as the game
+// on the page lays the board out.
+export const freebox = (page, i) =>
+  page.evaluate((i) => { const p = Module._webfreebox(i); return [p >> 16, p & 0xffff]; }, i);
 
 export function scratch() {
   return mkdtempSync(join(tmpdir(), 'pagoda-web-'));
@@ -65,17 +62,18 @@ function catchframes() {
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
     put.call(this, image, ...rest);
-    if (this.canvas.id !== 'screen') return;
-    const w = image.width;
+    // The game's page only: a benchmark's page has no measures to read.
+    if (this.canvas.id !== 'screen' || !window.Module || !Module._webscreenw) return;
+    const w = image.width, gw = Module._webscreenw(), gh = Module._webscreenh();
     const rgba = new Uint32Array(image.data.buffer, image.data.byteOffset, w * image.height);
-    const s = w / 640;
-    if (s !== Math.floor(s) || image.height !== 400 * s) window.pagodabad++;
-    const words = new Uint16Array(640 * 400);
+    const s = w / gw;
+    if (s !== Math.floor(s) || image.height !== gh * s) window.pagodabad++;
+    const words = new Uint16Array(gw * gh);
     let bad = 0;
-    for (let y = 0, i = 0; y < 400; y++) {
+    for (let y = 0, i = 0; y < gh; y++) {
       // The block's first row: each game pixel s alike canvas pixels...
       const first = y * s * w;
-      for (let x = 0, at = first; x < 640; x++, i++) {
+      for (let x = 0, at = first; x < gw; x++, i++) {
         const v = rgba[at];
         const r = v & 255, g = (v >> 8) & 255, b = (v >> 16) & 255;
         words[i] = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
@@ -143,7 +141,7 @@ export async function settle(page, least = 0, quiet = 150) {
 }
 
 export const faces = (page) =>
-  page.evaluate(() => Array.from({ length: 144 }, (_, i) => Module._webface(i)));
+  page.evaluate(() => Array.from({ length: Module._webtiles() }, (_, i) => Module._webface(i)));
 
 // The frames from `from` on, as 5-6-5 bytes (little-endian words).
 export async function frames(page, from = 0) {
@@ -170,7 +168,7 @@ export async function tables(page) {
 // The canvas's top left corner in page pixels and its scale.
 export const canvasbox = (page) => page.evaluate(() => {
   const r = document.getElementById('screen').getBoundingClientRect();
-  return { x: r.left, y: r.top, scale: r.width / 640 };
+  return { x: r.left, y: r.top, scale: r.width / Module._webscreenw() };
 });
 
 // The keys a player presses for the game's codes, which the page gives.

@@ -9,8 +9,8 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 
 import {
-  canvasbox, codes, faces, firstdifference, framecount, frames, native, open, plan, play, queue,
-  session, settle, site, source, start, statustext, tables, tilepx, tilepy, waitstatus,
+  canvasbox, codes, faces, firstdifference, framecount, freebox, frames, native, open, plan, play, queue,
+  session, settle, site, source, start, statustext, tables, waitstatus,
 } from './harness.mjs';
 
 const run = session();
@@ -247,7 +247,7 @@ test('a tap beside a free tile takes it, a tap near only blocked tiles or too fa
   const box = await canvasbox(page);
   // Tile 0 is the free left end of the top row, its click box x 44..83 and
   // y 10..55; tile 1 beside it is shut in between tiles 0 and 2.
-  const [x0, y0] = [tilepx(2, 0), tilepy(0, 0)];
+  const [x0, y0] = await freebox(page, 0);
   const css = (game) => game / box.scale;  // CSS pixels as game pixels
   assert.equal(box.scale, 1);
   const taps = [
@@ -307,7 +307,8 @@ test('Tab goes from the board to each button and back with a visible ring, and t
   assert.ok(named(tree), 'the board is named');
   const live = () => page.$eval('#prompt', (p) => [p.getAttribute('aria-live'), p.textContent]);
   assert.deepEqual(await live(), ['polite', 'Click on a tile']);
-  await play(page, `${(await codes(page)).press} ${tilepx(2, 0) + 20} ${tilepy(0, 0) + 23}`);
+  const [x0, y0] = await freebox(page, 0);
+  await play(page, `${(await codes(page)).press} ${x0 + 20} ${y0 + 23}`);
   await settle(page);
   assert.deepEqual(await live(), ['polite', 'Click on another tile']);
   assert.deepEqual(errors, []);
