@@ -56,8 +56,10 @@ constexpr int CELLSPERROW = 9;         // face f at column f % 9, row f / 9
 constexpr int TILESETW = (CELLSPERROW - 1) * CELLW + FACEW;
 constexpr int TILESETH = (NUMFACES - 1) / CELLSPERROW * CELLH + FACEH;
 
-constexpr int tilepx(int gx, int level) { return gx * GXSTEP + level * LEVELSTEP + 2; }
-constexpr int tilepy(int gy, int level) { return gy * GYSTEP - level * LEVELSTEP + 10; }
+// The reference point of a tile at gx 0, gy 0 on level 0: the board's corner.
+constexpr int BOARDX = 2, BOARDY = 10;
+constexpr int tilepx(int gx, int level) { return gx * GXSTEP + level * LEVELSTEP + BOARDX; }
+constexpr int tilepy(int gy, int level) { return gy * GYSTEP - level * LEVELSTEP + BOARDY; }
 // 1 when the point lies in the tile's click box, as last painted.
 constexpr bool inclickbox(const tile &t, int x, int y) {
     return x >= t.px && x < t.px + FACEW && y >= t.py && y < t.py + FACEH;

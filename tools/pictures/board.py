@@ -1,8 +1,8 @@
 # board.py -- the board as the game lays it out, for the picture tools and the
 # whole-program tests that need to know where tiles stand: the layout table,
 # each tile's screen place, and the shadow shapes a tile casts. The steps
-# between places, a face's size and the board's colour are read from the
-# game's own header, so they are written down once.
+# between places, the board's corner, a face's size and the board's colour are
+# read from the game's own header, so they are written down once.
 import os
 import re
 
@@ -16,6 +16,7 @@ def _header():
 
 _GAME = _header()
 GXSTEP, GYSTEP, LEVELSTEP = _GAME['GXSTEP'], _GAME['GYSTEP'], _GAME['LEVELSTEP']
+BOARDX, BOARDY = _GAME['BOARDX'], _GAME['BOARDY']  # where the tile at gx 0, gy 0 on level 0 stands
 FACEW, FACEH = _GAME['FACEW'], _GAME['FACEH']  # a face, and the box a click must fall in
 # Face f's cell in a tile set picture: column f % CELLSPERROW, row f // CELLSPERROW.
 CELLW, CELLH, CELLSPERROW = _GAME['CELLW'], _GAME['CELLH'], _GAME['CELLSPERROW']
@@ -45,7 +46,7 @@ assert len(TILES) == 144
 def place(t):
     """A tile's (px, py), the reference point its edges and face hang from."""
     gx, gy, level = t
-    return gx * GXSTEP + level * LEVELSTEP + 2, gy * GYSTEP - level * LEVELSTEP + 10
+    return gx * GXSTEP + level * LEVELSTEP + BOARDX, gy * GYSTEP - level * LEVELSTEP + BOARDY
 
 
 def shadows(sx, sy):
