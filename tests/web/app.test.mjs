@@ -106,6 +106,14 @@ test('on a slow link the page shows how far loading has come', async () => {
   }
 });
 
+// The worker written again for the files of the folder, as the build does.
+function reworker(folder) {
+  const files = readFileSync(join(folder, 'sw.js'), 'utf8').match(/const FILES = \[(.*)\];/)[1]
+    .split(', ').map((f) => f.slice(1, -1)).filter((f) => f !== './');
+  execFileSync('cmake', [`-DSOURCE=${join(source, 'web')}`, `-DSITE=${folder}`, `-DFILES=${files.join(',')}`,
+    '-P', join(source, 'web', 'worker.cmake')]);
+}
+
 // The build marked in the page's head, or null for the first.
 const build = (page) => page.evaluate(() => document.querySelector('meta[name=build]')?.content ?? null);
 
@@ -145,26 +153,80 @@ test('the page installs, plays offline once visited, and takes a new build on th
     const faces = await page.evaluate(() => Module._webface(0));
     assert.ok(faces >= 0, 'a deal offline');
     // A new build on the server: the next visit still plays the kept one
-    // while the new one is fetched, and the visit after plays the new one.
+    // while the new one is fetched, and the visit after plays the new one,
+    // the old build's cache gone with the last page loaded from it.
     writeFileSync(join(folder, 'index.html'), readFileSync(join(folder, 'index.html'), 'utf8')
       .replace('<title>Pagoda</title>', '<title>Pagoda</title><meta name="build" content="2">'));
-    const files = readFileSync(join(folder, 'sw.js'), 'utf8').match(/const FILES = \[(.*)\];/)[1]
-      .split(', ').map((f) => f.slice(1, -1)).filter((f) => f !== './');
-    execFileSync('cmake', [`-DSOURCE=${join(source, 'web')}`, `-DSITE=${folder}`, `-DFILES=${files.join(',')}`,
-      '-P', join(source, 'web', 'worker.cmake')]);
+    reworker(folder);
     const { serve } = await import('../../tools/webserve.mjs');
     server = await serve(folder, port);
     await page.reload();
     assert.equal(await build(page), null);
     await page.waitForFunction(async (old) => (await caches.keys()).join() !== old, { timeout: 20000, polling: 200 }, first);
-    const second = await kept(page);
-    assert.notEqual(second, first);
     await page.reload();
     assert.equal(await build(page), '2');
+    const second = await kept(page);
+    assert.notEqual(second, first);
     assert.deepEqual(errors, []);
     await page.close();
   } finally {
     server.close();
     await run.stop().catch(() => {});
+  }
+});
+
+// A build marked `name` in the three files a load runs: index.html in its
+// head, page.js and pagoda.js each in a global of its own.
+function marked(name) {
+  const folder = copy(`build-${name}`);
+  const add = (file, edit) => writeFileSync(join(folder, file), edit(readFileSync(join(folder, file), 'utf8')));
+  add('index.html', (t) => t.replace('<title>Pagoda</title>', `<title>Pagoda</title><meta name="build" content="${name}">`));
+  add('page.js', (t) => `${t}\nwindow.pagodapagejs = '${name}';\n`);
+  add('pagoda.js', (t) => `${t}\nwindow.pagodagamejs = '${name}';\n`);
+  reworker(folder);
+  return folder;
+}
+
+// The builds the three files of the page's load came from, and those its
+// fetches of page.js and pagoda.js get now.
+const builds = (page) => page.evaluate(async () => {
+  const later = async (file) => (await (await fetch(file)).text()).match(/window\.pagoda\w+js = '(\w+)'/)[1];
+  return [document.querySelector('meta[name=build]').content, window.pagodapagejs, window.pagodagamejs,
+          await later('page.js'), await later('pagoda.js')].join();
+});
+
+test('with a new build put on the server, every file of a load comes from one build, and later fetches too', async () => {
+  const a = marked('A'), b = marked('B');
+  const live = join(dir, 'live');
+  rmSync(live, { recursive: true, force: true });
+  cpSync(a, live, { recursive: true });
+  const run = await start(live);
+  try {
+    const page = await run.browser.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.evaluateOnNewDocument(() => {
+      navigator.serviceWorker.addEventListener('controllerchange', () => { window.pagodataken = true; });
+    });
+    await page.goto(run.server.url);
+    await kept(page);
+    // Each trial: the other build put on the server while the page plays
+    // the one in force, then a load, during which the other build's
+    // worker takes over.
+    let serving = 'A';
+    for (let trial = 1; trial <= 8; trial++) {
+      serving = serving === 'A' ? 'B' : 'A';
+      cpSync(serving === 'A' ? a : b, live, { recursive: true });
+      await page.reload();
+      await page.waitForFunction(() => typeof Module === 'object' && Module._webremoved && Module._webremoved() === 0);
+      const loaded = await page.evaluate(() => document.querySelector('meta[name=build]').content);
+      await page.waitForFunction(async () => window.pagodataken &&
+        !(await navigator.serviceWorker.getRegistration()).installing, { timeout: 20000, polling: 100 });
+      assert.equal(await builds(page), Array(5).fill(loaded).join(), `trial ${trial}, ${serving} put on the server`);
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  } finally {
+    await run.stop();
   }
 });
