@@ -121,6 +121,22 @@ test('a tab whose game another tab plays on says so, loses nothing, and goes on 
   await first.page.close();
 });
 
+test('Resume after Escape on a deal asked for by number goes on with it, not with that deal afresh', async () => {
+  const { page, errors } = await open(run.browser, run.server.url + '?deal=5&aids=1');
+  await settle(page, 1);
+  const deal = await faces(page);
+  await click(page, await pairclicks(page, 1, run.dir));
+  await play(page, String((await codes(page)).end));
+  await waitstatus(page, 'The game has ended.');
+  await Promise.all([page.waitForNavigation(), page.click('#resume')]);
+  await settle(page, 1);
+  assert.equal(new URL(page.url()).search, '?aids=1', 'the page\'s other settings kept');
+  assert.equal(await history(page), 2);
+  assert.deepEqual(await faces(page), deal);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('a page left and come back to is kept whole by the browser and plays on', async () => {
   const { page, errors } = await open(run.browser, run.server.url);
   const client = await page.createCDPSession();
