@@ -6,7 +6,6 @@
 // every click changes the picture.
 // Usage: latency WINDOW-ID X Y SAMPLES
 // Prints each sample in milliseconds, then "median M" and "p95 P".
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -14,14 +13,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
-static double now() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
+#include "support/xclient.h"
 
 // FNV-1a over a small square of the window around (x, y): reading the whole
 // of a 4K window takes longer than the game does to answer.
@@ -47,11 +41,7 @@ int main(int argc, char **argv) {
     }
     Window window = strtoul(argv[1], nullptr, 0);
     int x = atoi(argv[2]), y = atoi(argv[3]), samples = atoi(argv[4]);
-    Display *display = XOpenDisplay(nullptr);
-    if (!display) {
-        fprintf(stderr, "latency: no display\n");
-        return 1;
-    }
+    Display *display = xconnect("latency");
     int rx, ry;
     Window child;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rx, &ry, &child);
@@ -61,24 +51,24 @@ int main(int argc, char **argv) {
     for (int k = 0; k < samples; k++) {
         // At rest: the same pixels for 100 ms.
         uint64_t before = around(display, window, x, y);
-        for (double still = now(); now() - still < 100;) {
+        for (double still = monotonicms(); monotonicms() - still < 100;) {
             uint64_t h = around(display, window, x, y);
             if (h != before) {
                 before = h;
-                still = now();
+                still = monotonicms();
             }
         }
-        double start = now();
+        double start = monotonicms();
         XTestFakeButtonEvent(display, 1, True, CurrentTime);
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
         XFlush(display);
         while (around(display, window, x, y) == before) {
-            if (now() - start > 5000) {
+            if (monotonicms() - start > 5000) {
                 fprintf(stderr, "latency: the click changed nothing in 5 s\n");
                 return 1;
             }
         }
-        times.push_back(now() - start);
+        times.push_back(monotonicms() - start);
         printf("%.2f\n", times.back());
     }
     std::sort(times.begin(), times.end());

@@ -7,7 +7,6 @@
 //   X Y    the screen pixel to watch; R G B its colour once painted
 //   NAME   the window's title, for sending Escape
 // Prints one line: startup_ms peak_kib exit_status. Runs inside an X server.
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,14 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
-static double now() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
+#include "support/xclient.h"
 
 // A 16-bit frame shown on a 24-bit screen loses the low bits of each
 // component, so the colour is matched to within the steps of 565.
@@ -56,11 +50,7 @@ int main(int argc, char **argv) {
     int x = atoi(argv[1]), y = atoi(argv[2]);
     int r = atoi(argv[3]), g = atoi(argv[4]), b = atoi(argv[5]);
     const char *name = argv[6];
-    Display *display = XOpenDisplay(nullptr);
-    if (!display) {
-        fprintf(stderr, "firstframe: no display\n");
-        return 1;
-    }
+    Display *display = xconnect("firstframe");
     Window root = DefaultRootWindow(display);
     XVisualInfo want = {}, *got;
     int n;
@@ -70,19 +60,19 @@ int main(int argc, char **argv) {
     XVisualInfo visual = *got;
     XFree(got);
 
-    double start = now();
+    double start = monotonicms();
     pid_t pid = fork();
     if (pid == 0) {
         execvp(argv[7], argv + 7);
         _exit(127);
     }
     double painted = -1;
-    while (now() - start < 20000) {
+    while (monotonicms() - start < 20000) {
         XImage *image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
         bool seen = image && near(XGetPixel(image, 0, 0), visual, r, g, b);
         if (image) XDestroyImage(image);
         if (seen) {
-            painted = now() - start;
+            painted = monotonicms() - start;
             break;
         }
         if (waitpid(pid, nullptr, WNOHANG) == pid) {

@@ -1,21 +1,17 @@
 // xclose.cpp -- asks a window to close the way a window manager does when the
 // player clicks its close button: a WM_DELETE_WINDOW message, not a kill.
 // Usage: xclose WINDOW-ID
-#include <X11/Xlib.h>
-
 #include <cstdio>
 #include <cstdlib>
+
+#include "support/xclient.h"
 
 int main(int argc, char **argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: xclose WINDOW-ID\n");
         return 2;
     }
-    Display *display = XOpenDisplay(nullptr);
-    if (!display) {
-        fprintf(stderr, "xclose: no display\n");
-        return 1;
-    }
+    Display *display = xconnect("xclose");
     Window window = strtoul(argv[1], nullptr, 0);
     XEvent event = {};
     event.xclient.type = ClientMessage;

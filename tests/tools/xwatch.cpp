@@ -5,19 +5,13 @@
 // Prints "T HASH" for the picture at the start and after every change, T in
 // milliseconds since 1970 (bash's EPOCHREALTIME in ms) and HASH a checksum
 // of the pixels; with MILLISECONDS 0 only the first line.
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
-static double now() {
-    timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
+#include "support/xclient.h"
 
 // FNV-1a over the rows' pixels, leaving out any padding at a row's end.
 static uint64_t picturehash(XImage *image) {
@@ -37,17 +31,13 @@ int main(int argc, char **argv) {
     }
     Window window = strtoul(argv[1], nullptr, 0);
     double length = atof(argv[2]);
-    Display *display = XOpenDisplay(nullptr);
-    if (!display) {
-        fprintf(stderr, "xwatch: no display\n");
-        return 1;
-    }
+    Display *display = xconnect("xwatch");
     XWindowAttributes at;
     if (!XGetWindowAttributes(display, window, &at)) {
         fprintf(stderr, "xwatch: no such window\n");
         return 1;
     }
-    double end = now() + length;
+    double end = epochms() + length;
     uint64_t last = 0;
     bool first = true;
     do {
@@ -60,12 +50,12 @@ int main(int argc, char **argv) {
         uint64_t h = picturehash(image);
         XDestroyImage(image);
         if (first || h != last) {
-            printf("%.1f %016llx\n", now(), static_cast<unsigned long long>(h));
+            printf("%.1f %016llx\n", epochms(), static_cast<unsigned long long>(h));
             fflush(stdout);
         }
         first = false;
         last = h;
-    } while (now() < end);
+    } while (epochms() < end);
     XCloseDisplay(display);
     return 0;
 }
