@@ -7,17 +7,22 @@
 
 #include "game/game.h"
 
-// The inputs the page names, in its order: its five buttons stand for keys
-// that laptops and fullscreen browsers often keep for themselves (F1, F2,
-// Escape), so they go in as the keys' own codes; then Escape, and the mouse
-// record of a press, which its tests give too; then the aids' three buttons.
-static const int inputcodes[] = {KEY_LEFT, KEY_RIGHT, KEY_ENTER, KEY_F1, KEY_F2, KEY_ESCAPE, MOUSE_PRESSED,
-                                 KEY_HINT, KEY_REWIND, KEY_SHUFFLE};
-constexpr int NUMINPUTS = sizeof inputcodes / sizeof inputcodes[0];
-static_assert(NUMINPUTS == 10, "undo, redo, deal, tiles, background, end, press, hint, rewind, shuffle, as page.js names them");
+// The inputs the page gives, by the names its buttons carry: five buttons
+// stand for keys that laptops and fullscreen browsers often keep for
+// themselves (F1, F2, Escape), so they go in as the keys' own codes; then
+// Escape, and the mouse record of a press, which its tests give too; then
+// the aids' three buttons.
+static const struct {
+    const char *name;
+    int code;
+} inputs[] = {{"undo", KEY_LEFT},  {"redo", KEY_RIGHT},   {"deal", KEY_ENTER},  {"tiles", KEY_F1},
+              {"background", KEY_F2}, {"end", KEY_ESCAPE}, {"press", MOUSE_PRESSED}, {"hint", KEY_HINT},
+              {"rewind", KEY_REWIND}, {"shuffle", KEY_SHUFFLE}};
+constexpr int NUMINPUTS = sizeof inputs / sizeof inputs[0];
 
-// The code of input i of that list, or -1 outside it.
-extern "C" EMSCRIPTEN_KEEPALIVE int webinputcode(int i) { return i >= 0 && i < NUMINPUTS ? inputcodes[i] : -1; }
+// The name and the code of input i of that list; null and -1 outside it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *webinputname(int i) { return i >= 0 && i < NUMINPUTS ? inputs[i].name : nullptr; }
+extern "C" EMSCRIPTEN_KEEPALIVE int webinputcode(int i) { return i >= 0 && i < NUMINPUTS ? inputs[i].code : -1; }
 
 // Queued while the main loop may be asleep waiting for input: it is woken
 // (gfx/video_web.cpp) to take the code.

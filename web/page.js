@@ -151,13 +151,18 @@ screen.addEventListener('touchstart', () => screen.focus(), { passive: true });
 
 // ---- the game's input codes ----
 
-// The inputs the page names, in the order page.cpp's webinputcode numbers
-// them; the game gives their codes.
-const inputs = ['undo', 'redo', 'deal', 'tiles', 'background', 'end', 'press', 'hint', 'rewind', 'shuffle'];
+// The game's code for each input the page gives, by name (page.cpp), read
+// once the game's code is ready; -1 for a name it does not know.
+let inputcodes = {};
+function readinputs() {
+  inputcodes = {};
+  for (let i = 0, name; (name = Module._webinputname(i)) !== 0; i++) inputcodes[readtext(name)] = Module._webinputcode(i);
+}
 function inputcode(name) {
-  return Module._webinputcode(inputs.indexOf(name));
+  return name in inputcodes ? inputcodes[name] : -1;
 }
 window.pagodacode = inputcode;
+window.pagodacodes = () => ({ ...inputcodes });
 
 function give(code) {
   if (!running) return;
@@ -470,13 +475,14 @@ async function load() {
   }
   progress.classList.add('hidden');
   status.textContent = '';
-  // Once the game's code is ready: its measures, the canvas's scale from
-  // them, and the game started with that scale.
+  // Once the game's code is ready: its measures and its inputs' codes, the
+  // canvas's scale from the measures, and the game started with that scale.
   Module.noInitialRun = true;
   Module.onRuntimeInitialized = () => {
     if (failed) return;
     measures = { screenw: Module._webscreenw(), screenh: Module._webscreenh(), facew: Module._webfacew(),
                  faceh: Module._webfaceh(), tiles: Module._webtiles(), maxscale: Module._webmaxscale() };
+    readinputs();
     fit();
     const args = ['--scale', String(scale)];
     if (aidsbox.checked) args.push('--aids');

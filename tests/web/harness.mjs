@@ -173,8 +173,7 @@ export const canvasbox = (page) => page.evaluate(() => {
 
 // The keys a player presses for the game's codes, which the page gives.
 const keynames = { undo: 'ArrowLeft', redo: 'ArrowRight', deal: 'Enter', tiles: 'F1', background: 'F2', end: 'Escape' };
-export const codes = (page) => page.evaluate(() => Object.fromEntries(
-  ['undo', 'redo', 'deal', 'tiles', 'background', 'end', 'press'].map((name) => [name, window.pagodacode(name)])));
+export const codes = (page) => page.evaluate(() => window.pagodacodes());
 async function keyof(page, code) {
   const known = await codes(page);
   const name = Object.keys(keynames).find((n) => known[n] === code);
