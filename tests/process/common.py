@@ -1,7 +1,9 @@
 # common.py -- shared by the whole-program tests written in Python, as
 # common.bash is by those in bash: the game's screen size, the board as the
-# game lays it out, failures, xdotool, screenshots read back, and the game
-# started in its own window and ended with Escape. Imported, not run.
+# game lays it out, failures, xdotool, a connection to the X server through
+# Xlib itself, screenshots read back, and the game started in its own window
+# and ended with Escape. Imported, not run.
+import ctypes
 import os
 import subprocess
 import sys
@@ -11,7 +13,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "pictures"))
 import board  # noqa: E402,F401  (re-exported) the layout, tile places, face size and board colour
 
-W, H = 640, 400  # the game's screen, and its window at its own size
+W, H = board.SCREENW, board.SCREENH  # the game's screen, and its window at its own size
+MAXW, MAXH = board.MAXWINDOWW, board.MAXWINDOWH  # the largest window the game opens
 failures = []
 
 
@@ -29,6 +32,53 @@ def finish():
 
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
+
+
+class Attributes(ctypes.Structure):
+    # XWindowAttributes
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+class X:
+    """A connection of the test's own to the X server, through Xlib itself:
+    for requests sent closer together than a program started for each can
+    send them, and for what the server has of a window now."""
+
+    def __init__(self):
+        self.xlib = xlib = ctypes.CDLL("libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(Attributes)]
+        xlib.XResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint]
+        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        xlib.XFlush.argtypes = [ctypes.c_void_p]
+        self.display = xlib.XOpenDisplay(None)
+        if not self.display:
+            raise RuntimeError("no X display")
+        self.root = xlib.XDefaultRootWindow(self.display)
+
+    def attributes(self, window):
+        a = Attributes()
+        self.xlib.XGetWindowAttributes(self.display, window, ctypes.byref(a))
+        return a
+
+    def size(self, window):
+        a = self.attributes(window)
+        return a.width, a.height
+
+    def resize(self, window, w, h):
+        """Resizes the window and returns once X has done it."""
+        self.xlib.XResizeWindow(self.display, window, w, h)
+        self.xlib.XSync(self.display, 0)
 
 
 def readppm(data):
@@ -76,15 +126,17 @@ class Game:
         xdotool("windowfocus", "--sync", self.window, "key", name)
         time.sleep(self.keypause)
 
-    def end(self):
-        """Escape, and the game ends with status 0."""
+    def end(self, what=None):
+        """Escape, and the game ends with status 0; what names the step in
+        failures (the game's options unless given)."""
+        what = what or self.args
         self.key("Escape")
         try:
             status = self.proc.wait(timeout=20)
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
-            fail("%s: Escape did not end the game" % self.args)
+            fail("%s: Escape did not end the game" % what)
             return
         if status != 0:
-            fail("%s: exit status %d after Escape" % (self.args, status))
+            fail("%s: exit status %d after Escape" % (what, status))

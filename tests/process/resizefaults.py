@@ -9,63 +9,23 @@
 # Usage: resizefaults.py PAGODA GAMEDIR
 # PAGODA is a game built without sanitizers, whose resident size means
 # what it says.
-import ctypes
 import os
 import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from common import MAXH, MAXW, H, W, X, fail, finish, xdotool  # noqa: E402
+import common  # noqa: E402
+
 pagoda, gamedir = sys.argv[1:3]
-W, H = 640, 400
-MAXW, MAXH = 7680, 4320  # the largest desktops made, gfx.h's MAXWINDOWW x MAXWINDOWH
-failures = []
-ENV = dict(os.environ, ASAN_OPTIONS="detect_leaks=0:verify_asan_link_order=0")
-ENV.pop("PAGODA_SCALE", None)
+ENV = {"ASAN_OPTIONS": "detect_leaks=0:verify_asan_link_order=0"}
+os.environ.pop("PAGODA_SCALE", None)
 
 
-def fail(text):
-    print("FAIL:", text, flush=True)
-    failures.append(text)
-
-
-class X:
-    """A connection of the test's own to the X server, for resizes sent
-    closer together than a program started for each can send them."""
-
-    class Attributes(ctypes.Structure):
-        # The start of XWindowAttributes, and room for the rest.
-        _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
-                    ("rest", ctypes.c_char * 256)]
-
-    def __init__(self):
-        self.xlib = ctypes.CDLL("libX11.so.6")
-        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
-        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.xlib.XResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint]
-        self.xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(X.Attributes)]
-        self.display = self.xlib.XOpenDisplay(None)
-
-    def resize(self, window, w, h):
-        """Resizes the window and returns once X has done it."""
-        self.xlib.XResizeWindow(self.display, window, w, h)
-        self.xlib.XSync(self.display, 0)
-
-    def size(self, window):
-        a = X.Attributes()
-        self.xlib.XGetWindowAttributes(self.display, window, ctypes.byref(a))
-        return a.width, a.height
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
-
-
-class Game:
+class Game(common.Game):
     def __init__(self, *args):
-        self.proc = subprocess.Popen([pagoda, *args], cwd=gamedir, env=ENV)
-        self.window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Pagoda$"], capture_output=True,
-                                     text=True, timeout=20).stdout.split()[0]
+        super().__init__(pagoda, gamedir, *args, env=ENV, pause=0, keypause=0)
         # At the screen's corner, so that a screenshot holds as much of it as the screen does.
         xdotool("windowmove", self.window, "0", "0")
 
@@ -131,16 +91,7 @@ class Game:
         if self.proc.poll() is not None:
             fail("%s: the game ended by itself with status %d" % (what, self.proc.returncode))
             return
-        xdotool("windowfocus", "--sync", self.window, "key", "Escape")
-        try:
-            status = self.proc.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
-            fail("%s: Escape did not end the game" % what)
-            return
-        if status != 0:
-            fail("%s: exit status %d after Escape" % (what, status))
+        super().end(what)
 
 
 # A burst of 20 resizes 10 ms apart, then one more: the picture laid out for
@@ -229,6 +180,4 @@ for w, h, want in ((1, 1, (W, H)), (320, 200, (W, H)), (32767, 32767, (MAXW, MAX
         fail("%s: the window is %dx%d, expected %dx%d" % (what, *got, *want))
 game.end("windows no game can show")
 
-if failures:
-    print("%d check(s) failed" % len(failures))
-    sys.exit(1)
+finish()

@@ -16,7 +16,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from common import W, H, fail, finish, xdotool  # noqa: E402
+from common import H, W, X, fail, finish, xdotool  # noqa: E402
 
 pagoda, gamedir = sys.argv[1:3]
 ENV = dict(os.environ, ASAN_OPTIONS="detect_leaks=0:verify_asan_link_order=0")
@@ -26,18 +26,6 @@ FROMCLIENT = 1  # XRecordFromClient, a request as a client sent it
 SUBSTRUCTUREREDIRECT = 1 << 20
 
 
-class Attributes(ctypes.Structure):
-    # XWindowAttributes
-    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
-                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
-                ("root", ctypes.c_ulong), ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
-                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
-                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
-                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
-                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
-                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
-
-
 class InterceptData(ctypes.Structure):
     # XRecordInterceptData
     _fields_ = [("id_base", ctypes.c_ulong), ("server_time", ctypes.c_ulong), ("client_seq", ctypes.c_ulong),
@@ -45,14 +33,8 @@ class InterceptData(ctypes.Structure):
                 ("data_len", ctypes.c_ulong)]
 
 
-xlib = ctypes.CDLL("libX11.so.6")
-xlib.XOpenDisplay.restype = ctypes.c_void_p
-xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(Attributes)]
-xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-xlib.XFlush.argtypes = [ctypes.c_void_p]
+server = X()
+xlib, display, root, attributes = server.xlib, server.display, server.root, server.attributes
 xtst = ctypes.CDLL("libXtst.so.6")
 xtst.XRecordAllocRange.restype = ctypes.POINTER(ctypes.c_ubyte)
 xtst.XRecordCreateContext.restype = ctypes.c_ulong
@@ -62,15 +44,6 @@ INTERCEPT = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.POINTER(InterceptData
 xtst.XRecordEnableContext.argtypes = [ctypes.c_void_p, ctypes.c_ulong, INTERCEPT, ctypes.c_void_p]
 xtst.XRecordDisableContext.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 xtst.XRecordFreeData.argtypes = [ctypes.POINTER(InterceptData)]
-
-display = xlib.XOpenDisplay(None)
-root = xlib.XDefaultRootWindow(display)
-
-
-def attributes(window):
-    a = Attributes()
-    xlib.XGetWindowAttributes(display, window, ctypes.byref(a))
-    return a
 
 
 class GrabCount:

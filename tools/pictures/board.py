@@ -1,20 +1,23 @@
 # board.py -- the board as the game lays it out, for the picture tools and the
 # whole-program tests that need to know where tiles stand: the layout table,
-# each tile's screen place, and the shadow shapes a tile casts. The steps
-# between places, the board's corner, a face's size and the board's colour are
-# read from the game's own header, so they are written down once.
+# each tile's screen place, and the shadow shapes a tile casts. The screen's
+# size, the steps between places, the board's corner, a face's size and the
+# board's colour are read from the game's own headers, so they are written
+# down once.
 import os
 import re
 
 
-def _header():
-    """The integer constants of game/game.h, by name."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'game', 'game.h')
+def _header(name):
+    """The integer constants of one of the game's headers, by name."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', name)
     with open(path) as f:
         return {name: int(value) for name, value in re.findall(r'\b([A-Z][A-Z0-9_]*) = (-?\d+)\b', f.read())}
 
 
-_GAME = _header()
+_GAME = {**_header(os.path.join('gfx', 'gfx.h')), **_header(os.path.join('game', 'game.h'))}
+SCREENW, SCREENH = _GAME['SCREENW'], _GAME['SCREENH']  # the game's own screen
+MAXWINDOWW, MAXWINDOWH = _GAME['MAXWINDOWW'], _GAME['MAXWINDOWH']  # the largest window it opens
 GXSTEP, GYSTEP, LEVELSTEP = _GAME['GXSTEP'], _GAME['GYSTEP'], _GAME['LEVELSTEP']
 BOARDX, BOARDY = _GAME['BOARDX'], _GAME['BOARDY']  # where the tile at gx 0, gy 0 on level 0 stands
 FACEW, FACEH = _GAME['FACEW'], _GAME['FACEH']  # a face, and the box a click must fall in
