@@ -38,8 +38,7 @@ void startup() {
         const char *dir = getcwd(here, sizeof here) ? here : "a working directory that cannot be named";
         char hint[4400];
         if (r == PCX_NOFILE)
-            snprintf(hint, sizeof hint, "pagoda: no %s in %s; run the game from the folder that holds data/, "
-                                        "or %s\n", name, dir, howtostart);
+            snprintf(hint, sizeof hint, "pagoda: no %s in %s; %s\n", name, dir, picturehelp());
         else
             snprintf(hint, sizeof hint, "pagoda: %s in %s is not a tile set the game can read; "
                                         "put the shipped picture back in its place\n", name, dir);

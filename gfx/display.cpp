@@ -64,7 +64,9 @@ void opendisplay(int width, int height) {
     // to shut SDL down inside the handler, where it can deadlock. A crash then
     // ends the game at once with the signal's usual status.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) displayfailed("Couldn't initialize SDL: ", 1, false);
-    windowplan plan = planwindow();
+    windowplan plan = settlewindow(windowscale);
+    windowscale = plan.scale;
+    ownscreen = plan.ownscreen;
     window.deskw = plan.deskw;
     window.deskh = plan.deskh;
     window.resizable = plan.resizable;

@@ -1,64 +1,21 @@
 // gfx.h -- the screen, drawing, back buffers, picture loading and input codes.
 // Only gfx/*.cpp include SDL.h; everyone else sees screen pixels as uint16_t.
 // This layer never calls the game, except nomem when an allocation fails.
+// What differs by platform (messages, kept files, the main loop's pause) is
+// declared in platform.h, included here.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
+#include "gfx/platform.h"
+
 struct SDL_Surface;
 
-// The fatal exit (game/nomem.cpp, a library of its own): prints "No memory: %d\n" with the
-// place number on standard output and ends the process with status 1.
+// The fatal exit (sys/nomem.cpp, in the library sys): prints "No memory: %d\n"
+// with the place number on standard output and ends the process with status 1.
 // Places used here: 1 the PCX read buffer, 5 the pixel tables, 6 the own
 // screen, 25 a back buffer.
 [[noreturn]] void nomem(int place);
-
-// A message that ends the game, already printed by the caller, shown once
-// more where a player sees it when nothing shows standard output and error:
-// a message box titled "Pagoda" on Windows, nothing more elsewhere. Defined
-// by the platform's system file (sys_*.cpp).
-void showfatal(const char *text);
-// How a player starts the installed game from anywhere, for the message of
-// a game started away from its pictures ("use the installed pagoda command").
-extern const char *const howtostart;
-// What --help adds after its own text where the platform's names differ
-// from those the text uses: "" on the desktop and the web.
-extern const char *const helpnotes;
-
-// ---- kept files (sys_*.cpp) ----
-// The files the game keeps between runs with --keep, whole or not at all.
-// Defined by the platform's system file; names are whole paths, the folder
-// as keptfolder gives it followed by the file's own name.
-
-// The folder of the kept files, made when missing, with its separator at
-// the end, into path (size bytes): pagoda/ under $XDG_STATE_HOME, else
-// under ~/.local/state; %LOCALAPPDATA%\Pagoda\ on Windows; "" on the web
-// page, which keeps them in the browser's storage. 0, or -1 when there is
-// none (no home folder, a path too long, a folder that cannot be made).
-int keptfolder(char *path, int size);
-// 1 where the game in hand is kept in the file "game" of that folder; 0 on
-// the web page, whose own script has kept it since before there were files.
-extern const int keepsgame;
-
-// What readkept found.
-constexpr int KEPT_OK = 0;
-constexpr int KEPT_NONE = 1;        // no such file
-constexpr int KEPT_NOTAFILE = 2;    // a folder, a device or a FIFO of that name
-constexpr int KEPT_UNREADABLE = 3;  // it could not be opened or read (no permission)
-constexpr int KEPT_TOOLONG = 4;     // longer than size - 1 bytes
-// The whole file into text (size bytes; no NUL added) and its length into
-// *length: KEPT_OK, or what stood in the way, *length then 0.
-int readkept(const char *name, char *text, int size, int *length);
-// The file becomes text (length bytes) or stays as it was: written whole to
-// name.tmp, flushed to the disk, then put in name's place in one step. 0,
-// or -1 with the file as it was and the reason in why (whysize bytes).
-int writekept(const char *name, const char *text, int length, char *why, int whysize);
-// Moves file (or folder) name aside to bad, in place of an older one: 0 or -1.
-int setasidekept(const char *name, const char *bad);
-// Takes the lock file name for the rest of the run: 1 when this game holds
-// it, 0 when another game running does (or it cannot be made). The system
-// lets go of it when the game ends, however it ends.
-int lockkept(const char *name);
 
 // ---- display (display.cpp; darker and lighter colours.cpp, the fit
 // placement.cpp, windowtoscreen present.cpp) ----
@@ -155,7 +112,6 @@ struct gs;
 // the leftmost pixel in the high bit. Writes every byte of the
 // (xsize + 7) / 8 * ysize at mask.
 void iconmask(const gs *picture, uint8_t *mask);
-void delay(int ms);
 void settitle(const char *title);  // the window's title; "Pagoda" until it is called
 uint32_t gticks();    // milliseconds since SDL started: the one clock, key repeat's too
 
@@ -244,13 +200,15 @@ constexpr int KEY_F2 = 385;     // the next background
 constexpr int KEY_LEFT = 400;   // undo one pair
 constexpr int KEY_RIGHT = 401;  // redo one pair
 // Mouse records: the code, then x and y of the game pixel under the pointer
-// (windowtoscreen); every button gives the same codes. MOUSEBIT is set in
-// each of them and in no key code (the highest is 981), so a reader knows
-// two coordinates follow.
+// (windowtoscreen); every button gives the same codes. The codes tell what
+// happened; MOUSEBIT, set in each of them and in no key code (the highest
+// is 981), tells a reader of the queue that two coordinates follow, whatever
+// the code.
+constexpr int MOUSE_PRESSED = 1024;   // a button went down: a click
+constexpr int MOUSE_RELEASED = 1027;  // a button went up
+constexpr int MOUSE_MOVED = 1030;     // the pointer moved
 constexpr int MOUSEBIT = 0x400;
-constexpr int MOUSE_PRESSED = 1024;
-constexpr int MOUSE_RELEASED = 1027;
-constexpr int MOUSE_MOVED = 1030;
+static_assert((MOUSE_PRESSED & MOUSE_RELEASED & MOUSE_MOVED & MOUSEBIT) == MOUSEBIT, "every mouse code has MOUSEBIT");
 
 // The code queue is a ring of QUEUESIZE values, full one short of empty, so
 // it holds QUEUESIZE - 1.
@@ -277,9 +235,3 @@ void addcode(int code); // queues one value, dropped when the queue is full
 void mapkey(int sym, int mod, int *codes);
 void markkey(int sym, int mod, int down);  // one key press (down != 0) or release
 int checkdown(int basecode);               // 1 while that key is held
-// Called by opendisplay once SDL has started, replacing SDL's own handlers
-// (defined by the platform's system file, sys_*.cpp): on a POSIX desktop
-// SIGTERM, SIGINT and SIGHUP then end the game as Escape does, through
-// exitflag at the next scaninput, however busy the input is. Those ignored
-// when the game started (nohup) stay ignored. A web page has none.
-void catchendsignals();

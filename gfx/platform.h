@@ -1,29 +1,97 @@
-// platform.h -- what the shared SDL code of gfx/ asks of the platform it is
-// built for. Each function here is defined once per platform, in the video
-// file of that platform's SDL (video_desktop.cpp, video_web.cpp) or in its
-// system file (sys_posix.cpp, sys_web.cpp); CMake compiles one of each.
-// Only gfx/*.cpp include this header.
+// platform.h -- the platform routines: every function that differs from one
+// platform to another, each defined once per platform in the files the
+// build picks for it (cmake/platforms/NAME.cmake): the system file
+// (sys/sys_NAME.cpp), the video file of the platform's SDL
+// (gfx/video_NAME.cpp) and the window system's file
+// (gfx/windowsystem_NAME.cpp). The game calls the first part, through
+// gfx.h; the rest is for gfx/ alone.
 #pragma once
 #include <csignal>
 
+// ---- the game's: messages (system file) ----
+
+// A message that ends the game, already printed by the caller, shown once
+// more where a player sees it when nothing shows standard output and error:
+// a message box titled "Pagoda" on Windows, nothing more elsewhere.
+void showfatal(const char *text);
+// What helps a player whose game found no tile set, the end of the message
+// "pagoda: no data/tiles0.pcx in FOLDER; ...": where to start the game so
+// that it finds its pictures, or what else can bring them back.
+const char *picturehelp();
+// What --help adds after its own text where the platform's names differ
+// from those the text uses: "" on the desktop and the web.
+extern const char *const helpnotes;
+
+// ---- the game's: kept files (system file) ----
+// The files the game keeps between runs with --keep, whole or not at all.
+// Names are whole paths, the folder as keptfolder gives it followed by the
+// file's own name.
+
+// The folder of the kept files, made when missing, with its separator at
+// the end, into path (size bytes): pagoda/ under $XDG_STATE_HOME, else
+// under ~/.local/state; %LOCALAPPDATA%\Pagoda\ on Windows; "" on the web
+// page, which keeps them in the browser's storage. 0, or -1 when there is
+// none (no home folder, a path too long, a folder that cannot be made).
+int keptfolder(char *path, int size);
+// 1 where the game in hand is kept in the file "game" of that folder; 0 on
+// the web page, whose own script has kept it since before there were files.
+extern const int keepsgame;
+
+// What readkept found.
+constexpr int KEPT_OK = 0;
+constexpr int KEPT_NONE = 1;        // no such file
+constexpr int KEPT_NOTAFILE = 2;    // a folder, a device or a FIFO of that name
+constexpr int KEPT_UNREADABLE = 3;  // it could not be opened or read (no permission)
+constexpr int KEPT_TOOLONG = 4;     // longer than size - 1 bytes
+// The whole file into text (size bytes; no NUL added) and its length into
+// *length: KEPT_OK, or what stood in the way, *length then 0.
+int readkept(const char *name, char *text, int size, int *length);
+// The file becomes text (length bytes) or stays as it was: written whole to
+// name.tmp, flushed to the disk, then put in name's place in one step. 0,
+// or -1 with the file as it was and the reason in why (whysize bytes).
+int writekept(const char *name, const char *text, int length, char *why, int whysize);
+// Moves file (or folder) name aside to bad, in place of an older one: 0 or -1.
+int setasidekept(const char *name, const char *bad);
+// Takes the lock file name for the rest of the run: 1 when this game holds
+// it, 0 when another game running does (or it cannot be made). The system
+// lets go of it when the game ends, however it ends.
+int lockkept(const char *name);
+
+// ---- the game's: waiting (video file) ----
+
+// The main loop's pause between passes, ms milliseconds; in a page, until
+// input comes when nothing is waiting (inputsettled).
+void delay(int ms);
+
+// ---- gfx's: the window (video file) ----
+
 // What the platform settles about the window before its first video mode.
 struct windowplan {
+    int scale;         // windowscale as settled: 1..MAXSCALE, or SCALEFILL
+    bool ownscreen;    // the game draws on a 5-6-5 screen of gfx's own (ownscreen)
     int deskw, deskh;  // the desktop's size, 0 x 0 where there is none to fill
     bool resizable;    // the window follows the player: resized by hand, or toggled to the whole desktop
     bool fill;         // the picture takes any size that fits the window, not only whole scales
-    int openw, openh;  // the first window's size; 0 x 0 for the game's times windowscale
+    int openw, openh;  // the first window's size; 0 x 0 for the game's times scale
     int depth;         // bits per pixel of every video mode; 0 for 16
     bool changesonly;  // copyup on the own screen rebuilds and hands SDL only what changed since the last
 };
 
-// Called by opendisplay once SDL has started, before the first video mode:
-// settles windowscale (within 1..8, or SCALEFILL) and ownscreen, gives the window its
-// icon where windows have one, and says what the window can do.
-windowplan planwindow();
+// Called by opendisplay once SDL has started, before the first video mode,
+// with the scale asked for (windowscale: 1..MAXSCALE, SCALEAUTO or
+// SCALEFILL): gives the window its icon where windows have one, and says
+// what the window is to be. opendisplay writes windowscale and ownscreen
+// from it.
+windowplan settlewindow(int asked);
 
 // Called after every change of video mode: from then on SDL counts no
 // modifier key as held.
 void releasemodifiers();
+
+// inputkeys' default: 1 while the platform's SDL counts the key sym as held.
+int sdlkeyheld(int sym);
+
+// ---- gfx's: the window system (window system file) ----
 
 // The window's size as the window system has it now, which after a burst
 // of resizes need not be the last size SDL reported; false where the
@@ -39,14 +107,7 @@ bool windowsystemsize(int *w, int *h);
 void holdwindowsystem();
 void releasewindowsystem();
 
-// True when the game has nothing to do until new input comes: no key held,
-// nothing queued, and since the last call no code taken from the queue and
-// no event or repeat taken by scaninput (input.cpp, for the platform's
-// delay; each call starts the count anew).
-bool inputsettled();
-
-// inputkeys' default: 1 while the platform's SDL counts the key sym as held.
-int sdlkeyheld(int sym);
+// ---- gfx's: files and end requests (system file) ----
 
 // Opens the picture file name for reading its bytes as they are, into *fd:
 // PCX_OK, or PCX_NOFILE when it cannot be opened, or PCX_NOTAFILE, the
@@ -54,7 +115,22 @@ int sdlkeyheld(int sym);
 // writer or a device. *fd is -1 whenever no file is left open.
 int openpicture(const char *name, int *fd);
 
+// Called by opendisplay once SDL has started, replacing SDL's own handlers:
+// on a POSIX desktop SIGTERM, SIGINT and SIGHUP then end the game as Escape
+// does, through exitflag at the next scaninput, however busy the input is.
+// Those ignored when the game started (nohup) stay ignored. A web page has
+// none.
+void catchendsignals();
+
 // Set to 1 when the player or the system asks the game to end (a signal, a
 // console's Ctrl+C); scaninput turns it into exitflag on the game's own
 // thread. Written only by the system file's handlers and read by input.cpp.
 extern volatile sig_atomic_t endasked;
+
+// ---- what the shared code gives the platform files ----
+
+// True when the game has nothing to do until new input comes: no key held,
+// nothing queued, and since the last call no code taken from the queue and
+// no event or repeat taken by scaninput (input.cpp, for the platform's
+// delay; each call starts the count anew).
+bool inputsettled();

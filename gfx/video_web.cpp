@@ -47,29 +47,22 @@ void delay(int ms) {
         SDL_Delay(static_cast<Uint32>(ms));
 }
 
-windowplan planwindow() {
+windowplan settlewindow(int asked) {
     // The canvas is 32-bit, so the game keeps its own screen. The page
     // chooses the canvas's scale, at start-up through --scale and later as
     // the page is resized (windowresized), so that the browser only ever
     // scales the picture down, smoothly.
-    windowscale = std::clamp(windowscale, 1, MAXSCALE);
-    ownscreen = 1;
-    // Every present rebuilds the whole canvas: the browser's SDL reads the
-    // canvas back into the surface at each lock and puts the whole surface
-    // on it at each unlock whatever changed, so rebuilding only the changed
-    // rows would save little, and a canvas the browser cleared (a lost
-    // context) would keep showing the gaps.
     windowplan plan{};
+    plan.scale = std::clamp(asked, 1, MAXSCALE);
+    plan.ownscreen = true;
     plan.resizable = true;
+    // changesonly stays false: every present rebuilds the whole canvas. The
+    // browser's SDL reads the canvas back into the surface at each lock and
+    // puts the whole surface on it at each unlock whatever changed, so
+    // rebuilding only the changed rows would save little, and a canvas the
+    // browser cleared (a lost context) would keep showing the gaps.
     return plan;
 }
-
-// The canvas has the size the page gave it.
-bool windowsystemsize(int *, int *) { return false; }
-
-// A canvas has no window system to hold.
-void holdwindowsystem() {}
-void releasewindowsystem() {}
 
 // The browser's SDL has no modifier state to set.
 void releasemodifiers() {}

@@ -142,4 +142,17 @@ grep -q "Failed to load" "$scratch/out" && fail "pictures missing: the game was 
 [ "$(wc -l <"$scratch/out")" -eq 1 ] || fail "pictures missing: not one line: $(cat "$scratch/out")"
 grep -qF "pagoda: the pictures are missing: no folder $root$bin/" "$scratch/out" ||
   fail "pictures missing: the launcher said: $(cat "$scratch/out")"
+mv "$root$share.away" "$root$share"
+
+# With the folder there but its tile set gone, the game itself tells what
+# it missed, and what helps is the launcher's own advice: the command that
+# was used cannot bring the picture back.
+mv "$root$share/data/tiles0.pcx" "$scratch/tiles0.pcx"
+status=0
+(cd / && SDL_VIDEODRIVER=dummy exec "$root$bin/pagoda") >"$scratch/out" 2>"$scratch/err" || status=$?
+mv "$scratch/tiles0.pcx" "$root$share/data/tiles0.pcx"
+[ "$status" -eq 2 ] || fail "tile set missing: launcher ended with $status, expected 2"
+[ "$(cat "$scratch/out")" = "Failed to load a tile set, code 1" ] || fail "tile set missing: the game said: $(cat "$scratch/out")"
+grep -qF "pagoda: no data/tiles0.pcx in $root$share; the installed game's pictures are missing; install Pagoda again" \
+  "$scratch/err" || fail "tile set missing: the advice was: $(cat "$scratch/err")"
 finish

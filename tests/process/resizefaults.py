@@ -115,7 +115,7 @@ game.end("bursts")
 # two tries in five, since the mode the game set for it resized the window
 # again after the second had come. Classic SDL 1.2 can still lose it, in
 # the two round trips between the size's reading and its mode's resize,
-# which the game cannot hold there (video_desktop.cpp's hold); its count
+# which the game cannot hold there (windowsystem_x11.cpp's hold); its count
 # is shown, not checked.
 game = Game("--scale", "2")
 with open("/proc/%d/maps" % game.proc.pid) as maps:

@@ -13,7 +13,11 @@
 
 volatile sig_atomic_t endasked;
 
-const char *const howtostart = "use the installed pagoda command";
+// The pictures come in the page's own package, so a page without them was
+// cut off while loading or is an incomplete copy of the game.
+const char *picturehelp() {
+    return "reload the page, and if the picture is still missing, the site's copy of the game is incomplete";
+}
 const char *const helpnotes = "";
 
 // Every file of the package is a regular file in memory, which never makes

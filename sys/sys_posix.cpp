@@ -19,7 +19,13 @@
 
 volatile sig_atomic_t endasked;
 
-const char *const howtostart = "use the installed pagoda command";
+// The installed pagoda command (desktop/pagoda.in) says in PAGODA_LAUNCHED
+// that it started the game, in the folder of the installed pictures: there
+// the installation itself has lost them, and the command cannot help.
+const char *picturehelp() {
+    if (getenv("PAGODA_LAUNCHED")) return "the installed game's pictures are missing; install Pagoda again";
+    return "run the game from the folder that holds data/, or use the installed pagoda command";
+}
 const char *const helpnotes = "";
 
 // Started with descriptor 0, 1 or 2 closed (pagoda 2>&-), the game would be

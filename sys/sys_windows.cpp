@@ -20,7 +20,9 @@
 
 volatile sig_atomic_t endasked;
 
-const char *const howtostart = "start it from its shortcut in the Start menu";
+const char *picturehelp() {
+    return "run the game from the folder that holds data/, or start it from its shortcut in the Start menu";
+}
 const char *const helpnotes =
     "\n"
     "On Windows the Start menu shortcut is the installed pagoda command: it\n"
