@@ -20,9 +20,10 @@
 
 constexpr int PCXBUFF = 1024;
 
-// The byte reader's state, reached only through pcxciinit, pcxci and
-// pcxciseekend: the file being read, its read buffer (allocated on the first
-// load and kept), the bytes of the buffer not yet handed out and the next.
+// The byte reader's state: the file being read, which pcxfile opens and
+// closes around each load, and its read buffer (allocated on the first load
+// and kept), with the bytes of the buffer not yet handed out and the next,
+// which only pcxciinit, pcxci and pcxciseekend touch.
 static uint8_t *pcxibuff;
 static int pcxihand = -1;
 static int pcxileft;
