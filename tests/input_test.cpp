@@ -228,15 +228,16 @@ TEST_F(Input, EmptyQueue) {
     EXPECT_EQ(codeput, put);
 }
 
+// Counted from what comes out, not from the ring's size: of a hundred
+// values queued at once the first 63 are kept and the rest dropped, and a
+// value taken out makes room for one more.
 TEST_F(Input, SixtyThreeValuesFillTheQueue) {
-    EXPECT_EQ(QUEUESIZE, 64);
-    for (int i = 0; i < QUEUESIZE; i++) addcode(100 + i);  // the last is dropped
-    EXPECT_EQ((codeput + 1) % QUEUESIZE, codetake);
+    for (int i = 0; i < 100; i++) addcode(100 + i);
     EXPECT_EQ(nextcode(), 100);
     addcode(200);  // room for one again
     addcode(201);  // full again: dropped
     std::vector<int> want;
-    for (int i = 1; i < QUEUESIZE - 1; i++) want.push_back(100 + i);
+    for (int i = 1; i < 63; i++) want.push_back(100 + i);
     want.push_back(200);
     EXPECT_EQ(show(drain()), show(want));
     EXPECT_EQ(codetake, codeput);
