@@ -3,6 +3,8 @@
 // size, each pixel shown as a whole block, and window positions mapped back.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "SDL.h"
 #include "game/game.h"
 #include "support/events.h"
@@ -29,27 +31,28 @@ TEST_F(Window, OwnScreenBehindALargerWindow) {
 }
 
 // The window here is 16-bit too, so the game at its own size would have used
-// SDL's mapping on its format: the own screen must agree with it for every
-// colour and every table entry, on either SDL library (they round apart).
+// SDL's mapping on its format: the own screen must agree with the game
+// opened at its own size, on SDL's own surface, for every colour and every
+// table entry, on either SDL library (they round apart).
 TEST_F(Window, ColoursAndTablesAsAtTheGamesOwnSize) {
+    std::vector<rgb> colours;
+    for (int c = 0; c < 256; c++)
+        for (rgb k : {rgb{c, 0, 0}, rgb{0, c, 0}, rgb{0, 0, c}, rgb{c, c, c}, rgb{c, 255 - c, c / 2}}) colours.push_back(k);
+    openscreenat(1);
+    ASSERT_EQ(ownscreen, 0);
+    std::vector<uint32_t> mapped;
+    for (rgb k : colours) mapped.push_back(maprgb(k.r, k.g, k.b));
+    std::vector<uint16_t> dark(darker, darker + 65536), light(lighter, lighter + 65536);
+    openscreenat(SCALE);
+    ASSERT_EQ(ownscreen, 1);
     ASSERT_EQ(thescreen->format->BitsPerPixel, 16);
-    for (int c = 0; c < 256; c++) {
-        for (auto [r, g, b] : {rgb{c, 0, 0}, rgb{0, c, 0}, rgb{0, 0, c}, rgb{c, c, c}, rgb{c, 255 - c, c / 2}})
-            ASSERT_EQ(maprgb(r, g, b), SDL_MapRGB(thescreen->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
-                                                  static_cast<Uint8>(b)))
-                << r << "," << g << "," << b;
-    }
+    for (size_t i = 0; i < colours.size(); i++)
+        ASSERT_EQ(maprgb(colours[i].r, colours[i].g, colours[i].b), mapped[i])
+            << colours[i].r << "," << colours[i].g << "," << colours[i].b;
     EXPECT_EQ(maprgb(0x100 + 10, 0x200 + 20, 0x300 + 30), maprgb(10, 20, 30)) << "only the low 8 bits count";
     for (int v = 0; v < 65536; v++) {
-        Uint8 r, g, b;
-        SDL_GetRGB(static_cast<Uint32>(v), thescreen->format, &r, &g, &b);
-        auto map = [](int x, int y, int z) {
-            return SDL_MapRGB(thescreen->format, static_cast<Uint8>(x), static_cast<Uint8>(y), static_cast<Uint8>(z));
-        };
-        ASSERT_EQ(darker[v], map((3 * r) >> 2, (3 * g) >> 2, (3 * b) >> 2)) << "darker[" << v << "]";
-        uint32_t light = r > 128 && g > 128 && b > 128 ? map((r + 255) >> 1, (g + 255) >> 1, (b + 255) >> 1)
-                                                       : static_cast<uint32_t>(v);
-        ASSERT_EQ(lighter[v], light) << "lighter[" << v << "]";
+        ASSERT_EQ(darker[v], dark[static_cast<size_t>(v)]) << "darker[" << v << "]";
+        ASSERT_EQ(lighter[v], light[static_cast<size_t>(v)]) << "lighter[" << v << "]";
     }
 }
 
