@@ -81,23 +81,30 @@ class Display : public testing::Test {
 
 static rgb threequarters(rgb c) { return {(3 * c.r) >> 2, (3 * c.g) >> 2, (3 * c.b) >> 2}; }
 static rgb halfwaytowhite(rgb c) { return {(c.r + 255) >> 1, (c.g + 255) >> 1, (c.b + 255) >> 1}; }
-static uint16_t pixelof(rgb c) { return pixelof(c.r, c.g, c.b); }
+// The pixel for a colour as SDL itself maps it on the screen's format (the
+// game's own mapping is not the judge of its tables); colourof reads back
+// through SDL too.
+static uint16_t sdlpixel(int r, int g, int b) {
+    return static_cast<uint16_t>(
+        SDL_MapRGB(thescreen->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b)));
+}
+static uint16_t sdlpixel(rgb c) { return sdlpixel(c.r, c.g, c.b); }
 
 TEST_F(Display, TableExamples) {
-    uint16_t white = pixelof(255, 255, 255);
+    uint16_t white = sdlpixel(255, 255, 255);
     ASSERT_EQ(colourof(white), (rgb{255, 255, 255}));
     EXPECT_EQ(lighter[white], white);
-    EXPECT_EQ(darker[white], pixelof(191, 191, 191));
+    EXPECT_EQ(darker[white], sdlpixel(191, 191, 191));
 
     // (130, 200, 255) is not exactly representable in 16 bits: the pixel is
     // lightened from what it reads back as, and each library reads it back
     // a little differently.
-    uint16_t sky = pixelof(130, 200, 255);
-    EXPECT_EQ(lighter[sky], pixelof(halfwaytowhite(colourof(sky))))
+    uint16_t sky = sdlpixel(130, 200, 255);
+    EXPECT_EQ(lighter[sky], sdlpixel(halfwaytowhite(colourof(sky))))
         << "(130,200,255) reads back as " << colourof(sky).r << "," << colourof(sky).g << "," << colourof(sky).b;
     EXPECT_NE(lighter[sky], sky);
 
-    uint16_t black = pixelof(0, 0, 0);
+    uint16_t black = sdlpixel(0, 0, 0);
     EXPECT_EQ(darker[black], black);
     EXPECT_EQ(lighter[black], black);
 }
@@ -109,7 +116,7 @@ TEST_F(Display, LighterKeepsPixelsWithADarkComponent) {
         {{255, 0, 0}}, {{0, 0, 0}}, {{0, 255, 255}}, {{255, 0, 255}}, {{255, 255, 0}}, {{100, 200, 200}},
         {{200, 100, 200}}, {{200, 200, 100}}, {{120, 120, 120}}, {{255, 255, 120}}};
     for (auto c : cases) {
-        uint16_t p = pixelof(c.colour);
+        uint16_t p = sdlpixel(c.colour);
         EXPECT_EQ(lighter[p], p) << "(" << c.colour.r << "," << c.colour.g << "," << c.colour.b << ")";
     }
 }
@@ -122,17 +129,17 @@ TEST_F(Display, LighterKeepsPixelsWithADarkComponent) {
 TEST_F(Display, LighterBoundaryAmongTheGreys) {
     int below = -1, above = -1;
     for (int k = 0; k < 256; k++) {
-        rgb c = colourof(pixelof(k, k, k));
+        rgb c = colourof(sdlpixel(k, k, k));
         bool bright = c.r > 128 && c.g > 128 && c.b > 128;
         if (!bright) below = k;
         if (bright && above < 0) above = k;
     }
     ASSERT_GE(below, 0);
     ASSERT_GT(above, below);
-    uint16_t dim = pixelof(below, below, below), lit = pixelof(above, above, above);
+    uint16_t dim = sdlpixel(below, below, below), lit = sdlpixel(above, above, above);
     ASSERT_NE(dim, lit);
     EXPECT_EQ(lighter[dim], dim) << "grey " << below;
-    EXPECT_EQ(lighter[lit], pixelof(halfwaytowhite(colourof(lit)))) << "grey " << above;
+    EXPECT_EQ(lighter[lit], sdlpixel(halfwaytowhite(colourof(lit)))) << "grey " << above;
     EXPECT_NE(lighter[lit], lit) << "grey " << above;
 }
 
@@ -142,9 +149,9 @@ TEST_F(Display, EveryTableEntry) {
     for (int v = 0; v < 65536 && failures < 10; v++) {
         auto p = static_cast<uint16_t>(v);
         rgb c = colourof(p);
-        uint16_t wantdark = pixelof(threequarters(c));
+        uint16_t wantdark = sdlpixel(threequarters(c));
         bool bright = c.r > 128 && c.g > 128 && c.b > 128;
-        uint16_t wantlight = bright ? pixelof(halfwaytowhite(c)) : p;
+        uint16_t wantlight = bright ? sdlpixel(halfwaytowhite(c)) : p;
         if (darker[v] != wantdark || lighter[v] != wantlight) {
             ADD_FAILURE() << "pixel " << v << " reads (" << c.r << "," << c.g << "," << c.b << "): darker "
                           << darker[v] << " want " << wantdark << ", lighter " << lighter[v] << " want "
