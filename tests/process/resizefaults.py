@@ -14,6 +14,7 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import MAXH, MAXW, H, W, X, fail, finish, xdotool  # noqa: E402
 import common  # noqa: E402
