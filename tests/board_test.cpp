@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "game/game.h"
@@ -69,39 +70,45 @@ void fullboard() {
 
 // ---- the records filled from the built-in layout ----
 
-TEST(Layout, RecordsFollowTheTableRowByRow) {
-    // The rows of the board as gx:n, in table order.
-    struct { int gy, first, last; const char *rows; } const lines[] = {
-        {0, 0, 11, "2:1 4:1 6:1 8:1 10:1 12:1 14:1 16:1 18:1 20:1 22:1 24:1"},
-        {2, 12, 25, "6:1 8:2 10:2 12:2 14:2 16:2 18:2 20:1"},
-        {4, 26, 45, "4:1 6:1 8:2 10:3 12:3 14:3 16:3 18:2 20:1 22:1"},
-        {6, 46, 69, "2:1 4:1 6:1 8:2 10:3 12:4 14:4 16:3 18:2 20:1 22:1 24:1"},
-        {7, 70, 73, "0:1 26:1 28:1 13:-5"},
-        {8, 74, 97, "2:1 4:1 6:1 8:2 10:3 12:4 14:4 16:3 18:2 20:1 22:1 24:1"},
-        {10, 98, 117, "4:1 6:1 8:2 10:3 12:3 14:3 16:3 18:2 20:1 22:1"},
-        {12, 118, 131, "6:1 8:2 10:2 12:2 14:2 16:2 18:2 20:1"},
-        {14, 132, 143, "2:1 4:1 6:1 8:1 10:1 12:1 14:1 16:1 18:1 20:1 22:1 24:1"},
-    };
+// The pyramid as a player sees it, not its table typed again: 144 tiles in
+// reading order, top to bottom and left to right with each stack from the
+// bottom up, the top tile last of its row; every stack standing on the
+// board, the top tile on the four tiles under it; and the whole mirrored
+// left to right and top to bottom about the top tile, but for the ends of
+// the middle row (one tile on the left, two on the right).
+TEST(Layout, ThePyramidInReadingOrderAndMirrored) {
     srand(7);
     scanlayout(layout);
     EXPECT_EQ(tilecount, 144);
-    int i = 0;
-    for (auto line : lines) {
-        EXPECT_EQ(i, line.first) << "first tile of line gy " << line.gy;
-        std::istringstream in(line.rows);
-        int gx, n;
-        char colon;
-        while (in >> gx >> colon >> n) {
-            int bottom = n > 0 ? 0 : -n - 1, top = n > 0 ? n - 1 : bottom;
-            for (int level = bottom; level <= top; level++, i++) {
-                ASSERT_LT(i, NUMTILES);
-                EXPECT_EQ(std::make_tuple(int(tiles[i].gx), int(tiles[i].gy), tiles[i].level), std::make_tuple(gx, line.gy, level))
-                    << "tile " << i << " from row " << gx << ":" << n << " of line gy " << line.gy;
-            }
-        }
-        EXPECT_EQ(i, line.last + 1) << "last tile of line gy " << line.gy;
+    const int top = 73;
+    std::set<place> all;
+    for (int i = 0; i < NUMTILES; i++) {
+        const tile &t = tiles[i];
+        all.insert({t.gx, t.gy, t.level});
+        if (i == 0 || i == top) continue;
+        const tile &p = tiles[i == top + 1 ? top - 1 : i - 1];
+        EXPECT_LT(std::make_tuple(int(p.gy), int(p.gx), p.level), std::make_tuple(int(t.gy), int(t.gx), t.level))
+            << where(i) << " out of reading order";
     }
-    EXPECT_EQ(i, 144);
+    EXPECT_EQ(all.size(), 144u) << "two tiles in one place";
+    EXPECT_EQ(std::make_tuple(int(tiles[top].gx), int(tiles[top].gy), tiles[top].level), std::make_tuple(13, 7, 4));
+    EXPECT_EQ(tiles[top].gy, tiles[top - 1].gy) << "the top tile ends its row";
+    for (auto [gx, gy, level] : all) {
+        if (level == 0) continue;
+        if (std::make_tuple(gx, gy, level) == std::make_tuple(13, 7, 4)) {
+            for (auto [ux, uy] : {std::pair{12, 6}, {14, 6}, {12, 8}, {14, 8}})
+                EXPECT_TRUE(all.count({ux, uy, 3})) << "under the top tile, (" << ux << ", " << uy << ", 3)";
+        } else {
+            EXPECT_TRUE(all.count({gx, gy, level - 1})) << "(" << gx << ", " << gy << ", " << level << ") stands on nothing";
+        }
+    }
+    const std::set<place> ends = {{0, 7, 0}, {26, 7, 0}, {28, 7, 0}};
+    for (const place &end : ends) EXPECT_TRUE(all.count(end)) << "an end of the middle row is missing";
+    for (auto [gx, gy, level] : all) {
+        if (ends.count({gx, gy, level})) continue;
+        EXPECT_TRUE(all.count({26 - gx, gy, level})) << "(" << gx << ", " << gy << ", " << level << ") has no mirror left to right";
+        EXPECT_TRUE(all.count({gx, 14 - gy, level})) << "(" << gx << ", " << gy << ", " << level << ") has no mirror top to bottom";
+    }
 }
 
 TEST(Layout, LevelsAndTheTopTile) {
