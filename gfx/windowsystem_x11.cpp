@@ -1,8 +1,10 @@
 // windowsystem_x11.cpp -- the window under X, asked and held on SDL's own
-// connection to the server: the window's size as X has it, and the server
-// held while a resize is read and answered. Xlib is taken from the process,
-// where SDL has loaded it.
+// connection to the server: the window's size as X has it, the server
+// held while a resize is read and answered, and the pointer left alone at a
+// click. Xlib is taken from the process, where SDL has loaded it.
 #include <dlfcn.h>
+
+#include <cstdlib>
 
 #include "SDL.h"
 #include "SDL_syswm.h"
@@ -27,6 +29,16 @@ static Status windowattributes(Display *display, Window window, XWindowAttribute
         reinterpret_cast<Status (*)(Display *, Window, XWindowAttributes *)>(xlibfunction("XGetWindowAttributes"));
     return get ? get(display, window, a) : 0;
 }
+
+// SDL 1.2 on SDL 2 takes hold of the pointer at every press of a button and
+// lets go at every release, each a round trip to the X server. Under a flood
+// of clicks the game then took in a few thousand a second while the rest
+// piled up in Xlib's queue, hundreds of megabytes of them, and a key pressed
+// after the flood waited behind them all for minutes. The game follows no
+// drag out of its window, so SDL 2 is told to leave the pointer alone, as
+// classic SDL does; it reads this once, as it starts, so it is set before
+// main. A player's own setting stays.
+static const bool pointerfree = setenv("SDL_MOUSE_AUTO_CAPTURE", "0", 0) == 0;
 
 // Under X the window's attributes say, asked on SDL's own connection: the
 // frame the window system resizes, where SDL keeps one around its drawing

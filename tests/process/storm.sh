@@ -10,6 +10,24 @@ needx
 cputime() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 tick=$(getconf CLK_TCK)
 
+# Sets idle to the time the game idles again after a storm, taken in: under
+# a tenth of a second of processor time in a second; empty when it is still
+# busy 10 s later.
+waitidle() {
+  local last now
+  idle=
+  last=$(cputime)
+  for _ in $(seq 100); do
+    sleep 0.1
+    now=$(cputime)
+    if [ $(((now - last) * 100)) -lt "$tick" ]; then
+      idle=$(ms)
+      return
+    fi
+    last=$now
+  done
+}
+
 startgame "$(gamedir)"
 if [ -z "$window" ]; then
   fail "no window appeared"
@@ -21,21 +39,10 @@ before=$(rss "$pid")
 watcher=$!
 "$bindir/xflood" 1000 12 >"$scratch/flood"
 end=$(awk '$1 == "end" {print $2}' "$scratch/flood")
-# The game has taken in the storm when it idles again: under a tenth of a
-# second of processor time in a second. Classic SDL is there at once;
-# sdl12-compat first works through a backlog SDL 2 has kept. A repeat that
-# deals every 33 ms idles as well, and shows in the board changing below.
-idle=
-last=$(cputime)
-for _ in $(seq 100); do
-  sleep 0.1
-  now=$(cputime)
-  if [ $(((now - last) * 100)) -lt "$tick" ]; then
-    idle=$(ms)
-    break
-  fi
-  last=$now
-done
+# Classic SDL idles at once; sdl12-compat first works through a backlog
+# SDL 2 has kept. A repeat that deals every 33 ms idles as well, and shows in
+# the board changing below.
+waitidle
 if [ -z "$idle" ]; then
   fail "the game was still busy 10 s after the storm"
 else
@@ -54,6 +61,40 @@ else
     echo "storm: $(awk '$1 == "rate" {print $2}' "$scratch/flood") events/s for 1 s;" \
       "RSS ${before} kB before, $(rss "$pid") kB after; idle again $((idle - ${end%.*})) ms after it;" \
       "Enter then answered in ${answer} ms"
+  fi
+fi
+kill "$watcher"
+wait "$watcher" 2>/dev/null
+
+# A flood of clicks on the lone tile at the left, which each click takes and
+# lets go. SDL 1.2 on SDL 2 took hold of the pointer at every press and let
+# go at every release, a round trip to the server each, and the clicks it
+# could not take in at that pace piled up: Enter after the flood went
+# unanswered for minutes (classic SDL: at once). The game must idle again
+# soon, and Enter then deal at once: its new deal is the first picture after
+# it unlike any the clicks gave.
+xdotool mousemove 20 205
+"$bindir/xwatch" "$window" 15000 >"$scratch/watch" &
+watcher=$!
+"$bindir/xflood" 1000 0 clicks >"$scratch/flood"
+end=$(awk '$1 == "end" {print $2}' "$scratch/flood")
+waitidle
+if [ -z "$idle" ]; then
+  fail "the game was still busy 10 s after a flood of clicks"
+else
+  "$bindir/xflood" 0 1 >"$scratch/key"
+  key=$(awk '$1 == "key" {print $2}' "$scratch/key")
+  answer=
+  for _ in $(seq 40); do
+    answer=$(awk -v t="$key" '$1 <= t {seen[$2] = 1} $1 > t && !($2 in seen) {printf "%.0f", $1 - t; exit}' "$scratch/watch")
+    [ -n "$answer" ] && break
+    sleep 0.05
+  done
+  if [ -z "$answer" ]; then
+    fail "Enter after a flood of clicks dealt no new game within 2 s"
+  else
+    echo "click storm: $(awk '$1 == "events" {print $2 / 2}' "$scratch/flood") clicks in 1 s; idle again" \
+      "$((idle - ${end%.*})) ms after it; Enter then answered in ${answer} ms"
   fi
 fi
 kill "$watcher"

@@ -2,10 +2,11 @@
 // through XTest, as fast as the server takes it, while pressing and letting
 // go of Return now and then: the input storm under which the game must not
 // lose track of a key, nor of a request to end.
-// Usage: xflood MILLISECONDS PRESSES
+// Usage: xflood MILLISECONDS PRESSES [clicks]
 // Sends motion for MILLISECONDS (none when 0) with PRESSES Return press and
 // release pairs spread over its first half, so that the storm goes on well
-// after the last release.
+// after the last release. With clicks the storm is clicks of the first
+// button where the pointer is, in place of motion.
 // Prints, in milliseconds since 1970 (bash's EPOCHREALTIME in ms), "key T"
 // when each press has reached the server, then "end T" when the last event
 // has, and "events N" and "rate R" (events a second).
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 static double now() {
@@ -24,8 +26,9 @@ static double now() {
 }
 
 int main(int argc, char **argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: xflood MILLISECONDS PRESSES\n");
+    bool clicks = argc == 4 && strcmp(argv[3], "clicks") == 0;
+    if (argc != 3 && !clicks) {
+        fprintf(stderr, "usage: xflood MILLISECONDS PRESSES [clicks]\n");
         return 2;
     }
     double length = atof(argv[1]);
@@ -41,14 +44,21 @@ int main(int argc, char **argv) {
         return 1;
     }
     KeyCode enter = XKeysymToKeycode(display, XK_Return);
-    long sent = 0;
-    // Motion until the time given; each event a real move, between columns.
-    // Synced now and then, so the storm is what the server delivers and not
-    // a pile of requests waiting in the socket.
+    long sent = 0, rounds = 0;
+    // Motion (or clicks) until the time given; each move a real one, between
+    // columns. Synced now and then, so the storm is what the server delivers
+    // and not a pile of requests waiting in the socket.
     auto storm = [&](double until) {
         while (now() < until) {
-            XTestFakeMotionEvent(display, -1, 100 + static_cast<int>(sent & 255), 200, 0);
-            if (++sent % 1024 == 0) XSync(display, False);
+            if (clicks) {
+                XTestFakeButtonEvent(display, 1, True, 0);
+                XTestFakeButtonEvent(display, 1, False, 0);
+                sent += 2;
+            } else {
+                XTestFakeMotionEvent(display, -1, 100 + static_cast<int>(sent & 255), 200, 0);
+                sent++;
+            }
+            if (++rounds % 1024 == 0) XSync(display, False);
         }
     };
     double start = now();
