@@ -153,7 +153,7 @@ static void checkclipping() {
 static void onwindowandpadded(void (*check)()) {
     check();
     SCOPED_TRACE("on a padded screen");
-    paddedscreen own(640, 400, 26);
+    paddedscreen own(SCREENW, SCREENH, 26);
     check();
     EXPECT_EQ(own.firstbadpad(), -1);
 }
@@ -274,7 +274,7 @@ TEST_F(Draw, SaveDrawRestore) {
     copyfromback(0);
     EXPECT_EQ(differences(background()), "");
     // Restoring leaves the slot as it was.
-    eraserect(0, 0, 640, 400);
+    eraserect(0, 0, SCREENW, SCREENH);
     copyfromback(0);
     EXPECT_EQ(differences(background()), "");
 }
@@ -285,7 +285,7 @@ TEST_F(Draw, SavingAgainOverwritesTheSlot) {
     std::vector<uint16_t> other = pattern(otherat);
     paint(other);
     copytoback(1);
-    eraserect(0, 0, 640, 400);
+    eraserect(0, 0, SCREENW, SCREENH);
     copyfromback(1);
     EXPECT_EQ(differences(other), "");
 }
@@ -296,7 +296,7 @@ TEST_F(Draw, SavingAgainOverwritesTheSlot) {
 TEST_F(Draw, BackBuffersOnAPaddedScreen) {
     std::vector<uint16_t> other = pattern(otherat);
     {
-        paddedscreen own(640, 400, 26);
+        paddedscreen own(SCREENW, SCREENH, 26);
         paint(other);
         copytoback(2);
         paint(background());
@@ -308,7 +308,7 @@ TEST_F(Draw, BackBuffersOnAPaddedScreen) {
     copyfromback(2);
     EXPECT_EQ(differences(other), "") << "restored on the window";
     {
-        paddedscreen own(640, 400, 26);
+        paddedscreen own(SCREENW, SCREENH, 26);
         copyfromback(2);
         EXPECT_EQ(differences(other), "") << "restored on the padded screen";
         EXPECT_EQ(own.firstbadpad(), -1);

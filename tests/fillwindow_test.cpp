@@ -69,7 +69,7 @@ TEST(FillWindow, PictureAsLargeAsFitsAndPositionsMapBack) {
             bool inside = wx >= c.ox && wx < c.ox + c.pw;
             ASSERT_EQ(windowtoscreen(&x, &y), inside) << c.w << " x " << c.h << ", column " << wx;
             if (inside) {
-                ASSERT_EQ(x, under(c.pw, 640, wx - c.ox)) << c.w << " x " << c.h << ", column " << wx;
+                ASSERT_EQ(x, under(c.pw, SCREENW, wx - c.ox)) << c.w << " x " << c.h << ", column " << wx;
             }
         }
         for (int wy = -1; wy <= c.h; wy++) {
@@ -77,7 +77,7 @@ TEST(FillWindow, PictureAsLargeAsFitsAndPositionsMapBack) {
             bool inside = wy >= c.oy && wy < c.oy + c.ph;
             ASSERT_EQ(windowtoscreen(&x, &y), inside) << c.w << " x " << c.h << ", row " << wy;
             if (inside) {
-                ASSERT_EQ(y, under(c.ph, 400, wy - c.oy)) << c.w << " x " << c.h << ", row " << wy;
+                ASSERT_EQ(y, under(c.ph, SCREENH, wy - c.oy)) << c.w << " x " << c.h << ", row " << wy;
             }
         }
     }
@@ -91,9 +91,9 @@ TEST(FillWindow, SharpBlocksBlendedOnlyWhereTheyMeet) {
     pattern();
     windowresized(1280, 800);
     copyup();
-    std::vector<uint32_t> exact(640 * 400);
-    for (int y = 0; y < 400; y++)
-        for (int x = 0; x < 640; x++) exact[static_cast<size_t>(y * 640 + x)] = window(2 * x, 2 * y);
+    std::vector<uint32_t> exact(SCREENW * SCREENH);
+    for (int y = 0; y < SCREENH; y++)
+        for (int x = 0; x < SCREENW; x++) exact[static_cast<size_t>(y * SCREENW + x)] = window(2 * x, 2 * y);
     auto component = [](uint32_t p, int k) { return static_cast<int>(p >> (8 * k) & 255); };
     for (const fit &c : fits) {
         windowresized(c.w, c.h);
@@ -107,10 +107,10 @@ TEST(FillWindow, SharpBlocksBlendedOnlyWhereTheyMeet) {
                     continue;
                 }
                 // The game pixels the window pixel's edges fall in: one unless blocks meet inside it.
-                int x0 = static_cast<int>(1LL * (wx - c.ox) * 640 / c.pw), x1 = static_cast<int>((1LL * (wx - c.ox + 1) * 640 - 1) / c.pw);
-                int y0 = static_cast<int>(1LL * (wy - c.oy) * 400 / c.ph), y1 = static_cast<int>((1LL * (wy - c.oy + 1) * 400 - 1) / c.ph);
+                int x0 = static_cast<int>(1LL * (wx - c.ox) * SCREENW / c.pw), x1 = static_cast<int>((1LL * (wx - c.ox + 1) * SCREENW - 1) / c.pw);
+                int y0 = static_cast<int>(1LL * (wy - c.oy) * SCREENH / c.ph), y1 = static_cast<int>((1LL * (wy - c.oy + 1) * SCREENH - 1) / c.ph);
                 if (x0 == x1 && y0 == y1) {
-                    ASSERT_EQ(p, exact[static_cast<size_t>(y0 * 640 + x0)])
+                    ASSERT_EQ(p, exact[static_cast<size_t>(y0 * SCREENW + x0)])
                         << c.w << " x " << c.h << ", window pixel (" << wx << ", " << wy << ") inside game pixel (" << x0
                         << ", " << y0 << ")";
                     continue;
@@ -119,9 +119,9 @@ TEST(FillWindow, SharpBlocksBlendedOnlyWhereTheyMeet) {
                 // Blended one way only: each component the two game pixels' by their shares of the window pixel.
                 if (x0 == x1 || y0 == y1) {
                     bool across = y0 == y1;
-                    long long n = across ? 640 : 400, size = across ? c.pw : c.ph, pos = across ? wx - c.ox : wy - c.oy;
+                    long long n = across ? SCREENW : SCREENH, size = across ? c.pw : c.ph, pos = across ? wx - c.ox : wy - c.oy;
                     long long first = (across ? x1 : y1) * size - pos * n;  // the first pixel's share, in n-ths
-                    uint32_t a = exact[static_cast<size_t>(y0 * 640 + x0)], b = exact[static_cast<size_t>(y1 * 640 + x1)];
+                    uint32_t a = exact[static_cast<size_t>(y0 * SCREENW + x0)], b = exact[static_cast<size_t>(y1 * SCREENW + x1)];
                     for (int k = 0; k < 3; k++) {
                         double want = static_cast<double>(first * component(a, k) + (n - first) * component(b, k)) / static_cast<double>(n);
                         ASSERT_NEAR(component(p, k), want, 2.0)
@@ -132,8 +132,8 @@ TEST(FillWindow, SharpBlocksBlendedOnlyWhereTheyMeet) {
                     int lo = 255, hi = 0;
                     for (int gy : {y0, y1})
                         for (int gx : {x0, x1}) {
-                            lo = std::min(lo, component(exact[static_cast<size_t>(gy * 640 + gx)], k));
-                            hi = std::max(hi, component(exact[static_cast<size_t>(gy * 640 + gx)], k));
+                            lo = std::min(lo, component(exact[static_cast<size_t>(gy * SCREENW + gx)], k));
+                            hi = std::max(hi, component(exact[static_cast<size_t>(gy * SCREENW + gx)], k));
                         }
                     ASSERT_TRUE(component(p, k) >= lo && component(p, k) <= hi)
                         << c.w << " x " << c.h << ", window pixel (" << wx << ", " << wy << ") component " << k << " is "
@@ -143,7 +143,7 @@ TEST(FillWindow, SharpBlocksBlendedOnlyWhereTheyMeet) {
         }
         // At most one blended column per pair of game columns, one blended row per pair of rows.
         EXPECT_LE(blended, 639 * c.ph + 399 * c.pw) << c.w << " x " << c.h;
-        if (c.pw % 640 == 0 && c.ph % 400 == 0) {
+        if (c.pw % SCREENW == 0 && c.ph % SCREENH == 0) {
             EXPECT_EQ(blended, 0) << c.w << " x " << c.h;
         }
     }

@@ -63,7 +63,7 @@ static std::vector<uint16_t> paintpattern() {
 // ---- the bit layout ----
 
 TEST_F(Shadow, BitLayout) {
-    ASSERT_EQ(vxsize, 640);
+    ASSERT_EQ(vxsize, SCREENW);
     ASSERT_EQ(planesize(), 32350u);
     struct {
         int x, y, byte, bit;
@@ -137,7 +137,7 @@ TEST_F(Shadow, RectangleClipping) {
 
 TEST_F(Shadow, ClearingARectangleClearsExactlyIt) {
     shadowrect(0, 0, vxsize, vysize, 1);
-    ASSERT_EQ(markedexactly(0, 0, 640, 400), "");
+    ASSERT_EQ(markedexactly(0, 0, SCREENW, SCREENH), "");
     shadowrect(10, 20, 30, 40, 0);
     for (int y = 0; y < vysize; y++)
         for (int x = 0; x < vxsize; x++) {

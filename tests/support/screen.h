@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "gfx/gfx.h"
 
 struct rgb {
