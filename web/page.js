@@ -371,6 +371,7 @@ function behind() {
   cleared.classList.add('hidden');
   status.textContent = '';
   say('This game has been played on in another tab.');
+  main.classList.add('over');
   over.classList.remove('hidden');
   document.getElementById('resume').focus({ preventScroll: true });
 }
@@ -398,6 +399,7 @@ function ended(code) {
   cleared.classList.add('hidden');
   if (code === 0) {
     say('The game has ended.');
+    main.classList.add('over');
     over.classList.remove('hidden');
     document.getElementById('resume').focus({ preventScroll: true });
   } else {

@@ -102,9 +102,10 @@ test('a tab whose game another tab plays on says so, loses nothing, and goes on 
   await second.page.bringToFront();
   const kept = await stored(first.page);
   const shown = await framecount(second.page);
-  // A click, a button, and a larger window, which would repaint.
+  // A click, a button (put away, but there), and a larger window, which
+  // would repaint.
   await play(second.page, one[0]);
-  await second.page.click('#buttons button[data-input="background"]');
+  await second.page.$eval('#buttons button[data-input="background"]', (b) => b.click());
   await second.page.setViewport({ width: 1300, height: 900 });
   assert.equal(await settle(second.page), shown, 'the second tab played on');
   assert.equal(await stored(second.page), kept, 'the first tab\'s game stored over');

@@ -72,3 +72,34 @@ test('with the aids on, their buttons fit in too', async () => {
     await page.close();
   }
 });
+
+// Once the game has ended (Escape), or goes on in another tab (as the
+// browser tells a tab when another stores the game): the page's sentence
+// and its Resume and New deal, whole, apart and on the screen.
+const states = [
+  ['ended', (page) => page.focus('#screen').then(() => page.keyboard.press('Escape'))],
+  ['behind', (page) => page.evaluate(() => window.dispatchEvent(new StorageEvent('storage', { key: 'pagoda-game', newValue: '' })))],
+];
+
+test('once the game has ended or gone on in another tab, what the page says and offers fits', async () => {
+  for (const [name, width, height, ratio, touch] of screens) {
+    for (const [state, bring] of states) {
+      const { page, errors } = await device(run.browser, run.server.url + '?aids=1', { width, height, ratio, touch });
+      await settle(page, 1);
+      await bring(page);
+      await page.waitForSelector('#over:not(.hidden)');
+      const l = await layout(page);
+      assert.equal(overflow(l), '', `${name}, ${state}`);
+      assert.deepEqual(l.buttons.map((b) => b.name), ['Resume', 'New deal'], `${name}, ${state}`);
+      const fit = await page.evaluate(() => {
+        const box = (e) => e.getBoundingClientRect();
+        const said = box(document.getElementById('status')), offered = box(document.getElementById('over'));
+        const cut = [...document.querySelectorAll('#over button')].filter((b) => b.scrollWidth > b.clientWidth || b.scrollHeight > b.clientHeight);
+        return { apart: said.bottom <= offered.top + 0.5, cut: cut.map((b) => b.textContent) };
+      });
+      assert.deepEqual(fit, { apart: true, cut: [] }, `${name}, ${state}: the sentence above its buttons, none cut`);
+      assert.deepEqual(errors, [], `${name}, ${state}`);
+      await page.close();
+    }
+  }
+});
