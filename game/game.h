@@ -2,7 +2,6 @@
 // The game calls gfx and font; they never call back, except nomem.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 
 #include "gfx/gfx.h"
 
@@ -324,10 +323,10 @@ void keepstarted();
 // daily deal) is followed by a fresh number; 1 when dealnumber was chosen
 // here, 0 when --deal's N + 1 follows.
 int keepnewdeal();
-void keepdealt();   // Enter, after its deal: the deal counted in the records
+void keepdealt();   // Enter, after its deal: the play of the new deal begins
 // The main loop, before a repaint: the game written when it changed; a
-// board cleared is counted, and the prompt says its time and the best. 1
-// when the prompt changed.
+// deal counted as started at its first removal, a board cleared counted
+// and the prompt saying its time and the best. 1 when the prompt changed.
 int keepchanged();
 void keepend();  // main, at the end of the game, however it was asked for: the game written
 // The deal's play into a record, and back from one (state.cpp).
@@ -355,7 +354,7 @@ constexpr int BOARDNAME = 48;      // bytes of a board's name with its NUL
 constexpr int MAXCOUNT = 999999999;  // where every count stops
 struct boardrecord {
     char name[BOARDNAME];  // the layout's name, or "daily" for the daily deals
-    int started;           // deals dealt on it, in every run
+    int started;           // deals played on it (a pair removed), in every run
     int cleared;           // of those, cleared
     int withaids;          // of those cleared, with the aids on at some time
     int withback;          // of those cleared, with pairs taken back
@@ -378,7 +377,7 @@ constexpr int RECORDSSIZE = 16 + MAXBOARDS * (64 + 6 * 11 + 6 + MAXTIMES * 7 + 4
 // MAXBOARDS have records already or the name cannot be kept.
 boardrecord *recordsof(records *r, const char *name);
 int goodboardname(const char *name, int length);  // 1 for 1..47 printable ASCII bytes, no space at either end
-void recordstart(boardrecord *b);  // a deal dealt
+void recordstart(boardrecord *b);  // a deal played: its first pair removed
 // A deal cleared in seconds, with the aids or not, with back pairs taken
 // back; day, for a daily deal cleared on its own day, extends the streak.
 void recordclear(boardrecord *b, int seconds, int aids, int back, int day);
@@ -391,8 +390,10 @@ int formatrecords(const records &r, char *out, int size);
 int parserecords(const char *text, int length, records *r);
 // The cleared board's prompt, at most PROMPTCHARS: "Cleared 4:12, best 3:50".
 void clearedline(int seconds, const boardrecord &b, char *out, int size);
-// The table --records prints, one board a line, the streak as of day.
-void recordstable(const records &r, int day, FILE *f);
+// The table --records prints and the page shows, one board a line, the
+// streak as of day, into out (size bytes with the NUL): its length, or -1.
+constexpr int TABLESIZE = 160 * (MAXBOARDS + 1);
+int recordstable(const records &r, int day, char *out, int size);
 
 // ---- command line (options.cpp) ----
 

@@ -30,6 +30,9 @@ static int playms;           // ms played before playsince
 static uint32_t playsince;   // gticks when this run took up the deal
 static int playaids;         // the aids were on at some time during the deal
 static int playcleared;      // the board was cleared and counted
+// A deal counts as started at its first removal: one dealt and left at once
+// is not a deal played, and the page takes up its kept game after start-up.
+static int playcounted;
 static char clearedtext[48];  // the cleared board's prompt: the time and the best
 
 // The records the deal counts for: its board's, or the daily deal's.
@@ -74,6 +77,7 @@ void keepresume(const gamestate &s) {
     playsince = gticks();
     playaids = s.aids;
     playcleared = s.cleared;
+    playcounted = s.removed > 0 || s.backed > 0;
     if (dealnumber >= 0) dealtitle();
 }
 
@@ -172,6 +176,7 @@ void keepstarted() {
     playsince = gticks();
     playaids = aidson;
     playcleared = 0;
+    playcounted = 0;
     if (keptfolder(folder, sizeof folder) != 0) {
         fputs("pagoda: there is no folder to keep the game in (HOME or XDG_STATE_HOME); this game is not kept\n", stderr);
         return;
@@ -186,7 +191,7 @@ void keepstarted() {
     snprintf(recordsfile, sizeof recordsfile, "%srecords", folder);
     readrecords();
     // The first pass, which paints, writes the game.
-    if (!keepsgame || !resume(dealnumber, dailydate)) counted();
+    if (keepsgame) resume(dealnumber, dailydate);
 }
 
 int keepnewdeal() {
@@ -204,7 +209,7 @@ void keepdealt() {
     playsince = gticks();
     playaids = aidson;
     playcleared = 0;
-    counted();
+    playcounted = 0;
     putgame();
 }
 
@@ -213,6 +218,10 @@ int keepchanged() {
     const char *was = msg;
     if (aidson) playaids = 1;
     bool empty = removed == tilecount;
+    if (removed > 0 && !playcounted) {
+        playcounted = 1;
+        counted();
+    }
     if (empty && !playcleared) {
         playms = played();
         playcleared = 1;
@@ -253,6 +262,7 @@ int showrecords() {
                 r == KEPT_OK ? "not records this game can read" : keptwhy(r));
         return 3;
     }
-    recordstable(kept, today(), stdout);
+    static char table[TABLESIZE];
+    if (recordstable(kept, today(), table, sizeof table) >= 0) fputs(table, stdout);
     return 0;
 }

@@ -175,9 +175,14 @@ void clearedline(int seconds, const boardrecord &b, char *out, int size) {
     }
 }
 
-void recordstable(const records &r, int day, FILE *f) {
-    fprintf(f, "%-20s %7s %7s %9s %9s %6s %6s %6s %8s %7s\n", "board", "started", "cleared", "with aids", "with back",
-            "back", "best", "median", "streak", "longest");
+int recordstable(const records &r, int day, char *out, int size) {
+    int n = 0;
+    auto add = [&](const char *format, auto... values) {
+        int k = n < 0 ? -1 : snprintf(out + n, static_cast<size_t>(size - n), format, values...);
+        n = k >= 0 && k < size - n ? n + k : -1;
+    };
+    add("%-20s %7s %7s %9s %9s %6s %6s %6s %8s %7s\n", "board", "started", "cleared", "with aids", "with back", "back",
+        "best", "median", "streak", "longest");
     for (int k = 0; k < r.nboards; k++) {
         const boardrecord &b = r.board[k];
         char best[16] = "-", median[16] = "-", streak[16] = "-", longest[16] = "-";
@@ -187,7 +192,8 @@ void recordstable(const records &r, int day, FILE *f) {
             snprintf(streak, sizeof streak, "%d", streaknow(b, day));
             snprintf(longest, sizeof longest, "%d", b.longest);
         }
-        fprintf(f, "%-20s %7d %7d %9d %9d %6d %6s %6s %8s %7s\n", b.name, b.started, b.cleared, b.withaids,
-                b.withback, b.back, best, median, streak, longest);
+        add("%-20s %7d %7d %9d %9d %6d %6s %6s %8s %7s\n", b.name, b.started, b.cleared, b.withaids, b.withback, b.back,
+            best, median, streak, longest);
     }
+    return n;
 }

@@ -94,13 +94,10 @@ TEST(Records, AScriptedSetOfDeals) {
     EXPECT_EQ(memcmp(&back.board[0], &r.board[0], sizeof(boardrecord)), 0);
 
     // The table: a header and one line a board.
-    char *out = nullptr;
-    size_t size = 0;
-    FILE *f = open_memstream(&out, &size);
-    recordstable(r, 20270204, f);
-    fclose(f);
-    std::string table(out, size);
-    free(out);
+    static char out[TABLESIZE];
+    int n = recordstable(r, 20270204, out, sizeof out);
+    ASSERT_GT(n, 0);
+    std::string table(out, static_cast<size_t>(n));
     EXPECT_NE(table.find("\nPyramid                    6       4         1         2      4   4:10   4:35        -       -\n"),
               std::string::npos) << table;
     EXPECT_NE(table.find("\ndaily                      6       6         1         1      2   2:40   3:00        1       3\n"),
@@ -480,11 +477,19 @@ TEST(KeepStart, AClearedBoardIsCountedOnceAndShowsItsTime) {
     mainpass();
     EXPECT_STREQ(msg, "Cleared 0:00, a best!");
     EXPECT_EQ(slurp(dir + "records"), cleared);
-    // Enter: a fresh number, counted.
+    // Enter: a fresh number, counted as played at its first pair.
     long was = dealnumber;
     addcode(KEY_ENTER);
     mainpass();
     EXPECT_NE(dealnumber, was);
+    EXPECT_EQ(slurp(dir + "records"), cleared);
+    for (int t : {solution[0], solution[1]}) {
+        addcode(MOUSE_PRESSED);
+        addcode(tiles[t].px + 10);
+        addcode(tiles[t].py + 10);
+    }
+    mainpass();
+    EXPECT_EQ(removed, 2);
     EXPECT_EQ(slurp(dir + "records"), "pagoda-records 1\nboard Pyramid\ndeals 2 1 0 0 0 0\ntimes 0\nend\n");
     EXPECT_EQ(slurp(dir + "game").find("pagoda-game 1\ndeal " + std::to_string(dealnumber) + "\n"), 0u);
 }

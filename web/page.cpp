@@ -93,6 +93,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE int webrestore() {
     return r;
 }
 
+// The daily deal's date played, yyyymmdd, or 0 for another deal.
+extern "C" EMSCRIPTEN_KEEPALIVE int webdaily() { return dailydate; }
+
+// The records kept in the browser's storage, as the table --records prints:
+// "" before the first deal played, null when they cannot be read.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *webrecords() {
+    static records kept;
+    static char text[RECORDSSIZE], table[TABLESIZE];
+    int length;
+    int r = readkept("records", text, sizeof text, &length);
+    if (r == KEPT_NONE) return "";
+    if (r != KEPT_OK || !parserecords(text, length, &kept) || recordstable(kept, today(), table, sizeof table) < 0)
+        return nullptr;
+    return table;
+}
+
 // darker (which 0) or lighter (which 1): 65536 screen pixels; null otherwise.
 extern "C" EMSCRIPTEN_KEEPALIVE const uint16_t *webtable(int which) {
     return which == 0 ? darker : which == 1 ? lighter : nullptr;
