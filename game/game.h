@@ -273,7 +273,7 @@ struct gamestate {
     // The deal and its play so far, each line only when it holds something.
     long deal;    // dealnumber, -1 for a deal from rand
     int daily;    // dailydate
-    int clock;    // ms played on the deal; with cleared, the time it took
+    int clock;    // ms played on the deal up to its last step; with cleared, the time it took
     int back;     // pairsback
     int aids;     // 1 when the aids were on at some time during the deal
     int cleared;  // 1 once the board was cleared and counted in the records

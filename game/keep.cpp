@@ -27,6 +27,9 @@ static int failing;  // a write failed and was told; told again once one has gon
 // The deal's play: the clock stops at the clear, so that it holds the time
 // it took, and a board cleared is counted once, however often redo clears it.
 static int playms;           // ms played before playsince
+// The clock as the record holds it: the time played up to the last step,
+// so that a record changes only when the game does.
+static int stampms;
 static uint32_t playsince;   // gticks when this run took up the deal
 static int playaids;         // the aids were on at some time during the deal
 static int playcleared;      // the board was cleared and counted
@@ -54,6 +57,24 @@ void keepbeforestart() {
 }
 
 // Within what a record holds, however long the game was left open.
+// What a step of the game changes, to tell a step from a repaint of the
+// same game; taken afresh, without a step, after a deal or a record taken up.
+struct stepsign {
+    int deal, removed, backed, shuffled, shufflesbacked, selected, tileset, background;  // ints alone: no padding
+};
+static stepsign sign;
+static bool signvalid;
+
+static bool stepped() {
+    stepsign now{static_cast<int>(dealnumber), removed, backed, shuffled, shufflesbacked, -1, tilesetnumber, bgsetnumber};
+    for (int i = 0; i < NUMTILES; i++)
+        if (tiles[i].flags & TF_SELECTED) now.selected = i;
+    bool changed = signvalid && memcmp(&now, &sign, sizeof now) != 0;
+    sign = now;
+    signvalid = true;
+    return changed;
+}
+
 static int played() {
     if (playcleared) return playms;
     long long ms = static_cast<long long>(playms) + static_cast<uint32_t>(gticks() - playsince);
@@ -63,7 +84,7 @@ static int played() {
 void keepplay(gamestate *s) {
     s->deal = dealnumber;
     s->daily = dailydate;
-    s->clock = keepon ? played() : 0;
+    s->clock = keepon ? stampms : 0;
     s->back = pairsback;
     s->aids = keepon ? playaids : 0;
     s->cleared = keepon ? playcleared : 0;
@@ -73,8 +94,9 @@ void keepresume(const gamestate &s) {
     dealnumber = s.deal;
     dailydate = s.daily;
     pairsback = s.back;
-    playms = s.clock;
+    playms = stampms = s.clock;
     playsince = gticks();
+    signvalid = false;
     playaids = s.aids;
     playcleared = s.cleared;
     playcounted = s.removed > 0 || s.backed > 0;
@@ -172,7 +194,8 @@ static int resume(long asked, int askeddaily) {
 }
 
 void keepstarted() {
-    playms = 0;
+    playms = stampms = 0;
+    signvalid = false;
     playsince = gticks();
     playaids = aidson;
     playcleared = 0;
@@ -205,8 +228,9 @@ int keepnewdeal() {
 
 void keepdealt() {
     if (!keepon) return;
-    playms = 0;
+    playms = stampms = 0;
     playsince = gticks();
+    signvalid = false;
     playaids = aidson;
     playcleared = 0;
     playcounted = 0;
@@ -217,13 +241,14 @@ int keepchanged() {
     if (!keepon) return 0;
     const char *was = msg;
     if (aidson) playaids = 1;
+    if (stepped()) stampms = played();
     bool empty = removed == tilecount;
     if (removed > 0 && !playcounted) {
         playcounted = 1;
         counted();
     }
     if (empty && !playcleared) {
-        playms = played();
+        playms = stampms;
         playcleared = 1;
         boardrecord *b = recordsof(&kept, recordname());
         if (b) {

@@ -8,6 +8,7 @@
 # started at once.
 #
 # Usage: keep.py PAGODA GAMEDIR BINDIR SHOTDIR
+import fcntl
 import os
 import shutil
 import signal
@@ -206,7 +207,8 @@ if not fresh or values(fresh, "deal") == values(good, "deal") or values(fresh, "
 print("a game file that cannot be read: kept aside, a fresh deal, one line: %s" % said.strip(), flush=True)
 
 # A full disk: the state folder on a tmpfs of 64 KiB filled to the last
-# byte behind a good record, in a mount namespace of the game's own.
+# byte behind a good record, in a mount namespace of the game's own; the
+# game asked for another deal, which it cannot write.
 state = newfolder("full")
 out = newfolder("full-out")
 with open(os.path.join(out, "game"), "wb") as f:
@@ -225,7 +227,7 @@ echo $? >"$OUT/status"
 cp -r "$STATE/pagoda" "$OUT/after"
 '''
 env = dict(os.environ, SDL_VIDEODRIVER="dummy", XDG_STATE_HOME=state, OUT=out, STATE=state)
-run = subprocess.run(["unshare", "-rm", "sh", "-c", script, "sh", state, out, pagoda, "--keep"], cwd=gamedir,
+run = subprocess.run(["unshare", "-rm", "sh", "-c", script, "sh", state, out, pagoda, "--keep", "--deal", "5"], cwd=gamedir,
                      env=env, capture_output=True, text=True, timeout=60)
 if run.returncode != 0:
     print("SKIP a full disk: no tmpfs could be mounted here (%s)" % run.stderr.strip(), flush=True)
@@ -260,7 +262,20 @@ first.end("the first game")
 ended = readfile(kept)
 deal = values(ended, "deal")
 third = Dummy(state)
-until(lambda: readfile(kept) != ended)
+
+
+def locked():
+    """Whether a game holds the folder's lock: it has started and taken up what was kept."""
+    with open(os.path.join(state, "pagoda", "lock")) as f:
+        try:
+            fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except OSError:
+            return True
+        return False
+
+
+if not until(locked):
+    fail("two games at once: the game after them never took the folder")
 third.end("the game after them")
 if values(readfile(kept), "deal") != deal or third.said():
     fail("two games at once: the next game did not take up the first one's (%s)" % third.said())
