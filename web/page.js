@@ -29,9 +29,10 @@ const DEALT = 'pagoda-dealt';
 const AIDS = 'pagoda-aids';
 
 // ?deal=N plays deal N, the same deal as the desktop game's --deal N;
-// ?aids=1 switches the aids on.
+// ?daily=1 the day's daily deal, as --daily; ?aids=1 switches the aids on.
 const query = new URLSearchParams(location.search);
 const dealasked = /^(0|[1-9][0-9]{0,8})$/.test(query.get('deal') || '') ? query.get('deal') : null;
+const dailyasked = !dealasked && query.get('daily') === '1';
 
 let running = false;  // the game has started and not ended: its functions may be called
 let answered = false; // the game has started, ended or failed to load
@@ -63,8 +64,9 @@ var Module = {
     // has nothing to do then (it is kept after every frame).
     window.removeEventListener('unload', SDL.receiveEvent);
     if (Module._webscale) Module._webscale(scale);
-    // A deal asked for by number is that deal, not the game kept.
-    if (!dealasked) restore();
+    // A deal asked for by number is that deal, not the game kept; the daily
+    // deal takes up the game kept only when that is today's daily deal.
+    if (!dealasked && (!dailyasked || keptdaily() === Module._webdaily())) restore();
     screen.focus();
     keepoffline();
   },
@@ -178,9 +180,11 @@ function deal() {
 }
 
 for (const button of buttons) {
+  if (!button.dataset.input) continue;
   button.addEventListener('click', () => {
     if (!running) return;
     if (button.dataset.input === 'deal' && inprogress()) {
+      confirmed = deal;
       confirmdeal.showModal();
       return;
     }
@@ -188,11 +192,10 @@ for (const button of buttons) {
     screen.focus();
   });
 }
-// The deal's number, shown from the start so the page keeps its shape.
-if (dealasked) {
-  dealno.textContent = `Deal ${dealasked}`;
-  dealno.classList.remove('hidden');
-}
+// The deal's number (every deal has one), shown from the start so the page
+// keeps its shape.
+dealno.textContent = dealasked ? `Deal ${dealasked}` : '\u00a0';
+dealno.classList.remove('hidden');
 
 // The aids' switch, kept between visits; their buttons show while it is on.
 function showaids() {
@@ -212,9 +215,49 @@ aidsbox.addEventListener('change', () => {
   screen.focus();
 });
 
-document.getElementById('confirmyes').addEventListener('click', () => { confirmdeal.close(); deal(); });
+// The deal a confirmed New deal starts: the next, or the daily deal.
+let confirmed = deal;
+document.getElementById('confirmyes').addEventListener('click', () => { confirmdeal.close(); confirmed(); });
 document.getElementById('confirmno').addEventListener('click', () => { confirmdeal.close(); screen.focus(); });
 document.getElementById('clearednew').addEventListener('click', deal);
+
+// ---- the daily deal and the records ----
+
+// The daily deal is the page itself asked for with ?daily=1, the game it
+// leaves kept until then.
+function daily() {
+  const asked = new URLSearchParams(location.search);
+  asked.delete('deal');
+  asked.set('daily', '1');
+  location.assign(location.pathname + '?' + asked);
+}
+document.getElementById('daily').addEventListener('click', () => {
+  if (inprogress()) {
+    confirmed = daily;
+    confirmdeal.showModal();
+    return;
+  }
+  daily();
+});
+
+// The date of the daily deal the kept game is, yyyymmdd, or 0.
+function keptdaily() {
+  const line = (storage((s) => s.getItem(STORED)) || '').split('\n').find((l) => l.startsWith('daily '));
+  return line ? Number(line.slice(6)) : 0;
+}
+
+// The records the game keeps beside the game, as the desktop's --records
+// prints them.
+const recordsdialog = document.getElementById('records');
+document.getElementById('showrecords').addEventListener('click', () => {
+  const at = running ? Module._webrecords() : 0;
+  const table = document.getElementById('recordstable');
+  if (!running) table.textContent = 'The records show while the game runs.';
+  else if (!at) table.textContent = 'The records kept in this browser could not be read.';
+  else table.textContent = readtext(at) || 'No records yet: a deal counts once a pair is taken.';
+  recordsdialog.showModal();
+});
+document.getElementById('recordsclose').addEventListener('click', () => { recordsdialog.close(); screen.focus(); });
 
 // ---- taps ----
 
@@ -335,8 +378,14 @@ function presented() {
   if (storage((s) => { s.setItem(STORED, record); s.setItem(DEALT, JSON.stringify(dealt)); return true; })) written = record;
   const text = readtext(Module._webprompt());
   if (text !== shownprompt) prompt.textContent = shownprompt = text;
-  const number = Module._webdeal();
-  if (number >= 0 && dealno.textContent !== `Deal ${number}`) dealno.textContent = `Deal ${number}`;
+  const number = Module._webdeal(), day = Module._webdaily();
+  const named = day ? `Daily ${String(day).replace(/^(....)(..)(..)$/, '$1-$2-$3')}` : `Deal ${number}`;
+  if (number >= 0 && dealno.textContent !== named) dealno.textContent = named;
+  // Once the daily deal is left for another, a reload goes on with that one.
+  if (dailyasked && !day && query.has('daily')) {
+    query.delete('daily');
+    history.replaceState(history.state, '', location.pathname + (query.size ? '?' + query : ''));
+  }
   const done = Module._webremoved() === measures.tiles;
   if (done && cleared.classList.contains('hidden')) {
     document.getElementById('clearedtext').textContent =
@@ -486,9 +535,10 @@ async function load() {
                  faceh: Module._webfaceh(), tiles: Module._webtiles(), maxscale: Module._webmaxscale() };
     readinputs();
     fit();
-    const args = ['--scale', String(scale)];
+    const args = ['--scale', String(scale), '--keep'];
     if (aidsbox.checked) args.push('--aids');
     if (dealasked) args.push('--deal', dealasked);
+    if (dailyasked) args.push('--daily');
     Module.callMain(args);
   };
   // The pictures as fetched, whole or not at all.

@@ -11,6 +11,9 @@
 //       DIR/frame-NNN.565 for every frame presented (640 x 400 5-6-5 words,
 //       little-endian, row by row) and DIR/darker.565 and DIR/lighter.565
 //       (the 65536 entries of each table). Prints the number of frames.
+//   webframes daily DATE             prints the deal number of the daily deal
+//       of DATE (2027-01-04) and its faces, as the desktop game's --daily=DATE
+//       deals it.
 // FACES is a file of the deal's 144 faces in tile order. A script has one
 // step a line: the input codes that reach the game together, in one drain.
 // A line "faces F0 ... F143" gives the faces of the deal made by the step
@@ -146,6 +149,22 @@ static void plan(int pairs) {
 }
 
 int main(int argc, char **argv) {
+    if (argc == 3 && strcmp(argv[1], "daily") == 0) {
+        std::string arg = std::string("--daily=") + argv[2];
+        const char *args[] = {"pagoda", arg.c_str()};
+        int scale;
+        char why[200];
+        if (readoptions(2, args, nullptr, &scale, why, sizeof why) != OPT_PLAY) {
+            fprintf(stderr, "webframes: %s\n", why);
+            return 2;
+        }
+        aidsbeforedeal();
+        scanlayout(layout);
+        printf("%ld\n", dealnumber);
+        for (int i = 0; i < NUMTILES; i++) printf(i ? " %d" : "%d", tiles[i].face);
+        printf("\n");
+        return 0;
+    }
     if (argc == 4 && strcmp(argv[1], "plan") == 0) {
         start(argv[2]);
         plan(atoi(argv[3]));

@@ -228,6 +228,9 @@ export function native(deal, script, dir, datadir = source, env = {}) {
   };
 }
 
+// The line of a kept game's record that starts with key, and its values.
+export const recordline = (record, key) => record.split('\n').find((l) => l.startsWith(key + ' '));
+
 // Where two frames differ first, for a failure message; '' when they are equal.
 export function firstdifference(a, b) {
   if (a.length !== b.length) return `sizes ${a.length} and ${b.length}`;

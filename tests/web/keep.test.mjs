@@ -4,11 +4,12 @@
 // another; a stored game that is damaged, cut, from another version or
 // edited by hand gives way to a fresh deal.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { test } from 'node:test';
 
 import {
   codes, faces, firstdifference, framecount, frames, native, open, plan, play, session, settle, statustext,
-  waitstatus,
+  recordline, source, waitstatus, webframes,
 } from './harness.mjs';
 
 const run = session();
@@ -169,7 +170,7 @@ const spoilt = [
   ['cut short', (r) => r.slice(0, r.length >> 1)],
   ['from another version', (r) => r.replace(/^pagoda-game 1\n/, 'pagoda-game 7\n')],
   ['edited by hand', (r) => r.replace(/\nremoved \d+\n/, '\nremoved 3\n')],
-  ['a tile selected that is gone', (r) => r.replace(/\nselected -?\d+\n/, `\nselected ${r.split('\n')[2].split(' ')[1]}\n`)],
+  ['a tile selected that is gone', (r) => r.replace(/\nselected -?\d+\n/, `\nselected ${recordline(r, 'solution').split(' ')[1]}\n`)],
 ];
 
 test('a stored game that is damaged, cut, foreign or edited gives a fresh deal and one line in the console', async () => {
@@ -182,13 +183,13 @@ test('a stored game that is damaged, cut, foreign or edited gives a fresh deal a
   const good = await stored(page);
   assert.match(good, /\nremoved 2\n/);
   for (const [name, spoil] of spoilt) {
-    const deal = good.split('\n')[1];
+    const deal = recordline(good, 'faces');
     await page.evaluate((text) => localStorage.setItem('pagoda-game', text), spoil(good));
     warnings.length = 0;
     await page.reload();
     await settle(page, 1);
     assert.equal(await history(page), 0, `${name}: nothing played`);
-    assert.notEqual((await stored(page)).split('\n')[1], deal, `${name}: a fresh deal stored`);
+    assert.notEqual(recordline(await stored(page), 'faces'), deal, `${name}: a fresh deal stored`);
     assert.equal(warnings.filter((w) => w.includes('stored game')).length, 1, `${name}: ${warnings.join(' | ')}`);
     assert.equal(await statustext(page), '', name);
     // The good record still takes, so each refusal is the spoiling's doing.
@@ -197,6 +198,45 @@ test('a stored game that is damaged, cut, foreign or edited gives a fresh deal a
     await settle(page, 1);
     assert.equal(await history(page), 2, `${name}: the good record restored`);
   }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the daily deal is the desktop game\'s for the same date, kept as such, and counted in the Records', async () => {
+  // The page's clock at noon on 4 January 2027, local time, and going on from there.
+  const { page, errors } = await open(run.browser, run.server.url + '?daily=1', {
+    before: () => {
+      const now = Date.now, from = now(), at = new Date(2027, 0, 4, 12).getTime();
+      Date.now = () => at + now() - from;
+    },
+  });
+  await settle(page, 1);
+  const [number, desktop] = execFileSync(webframes, ['daily', '2027-01-04'], { cwd: source, encoding: 'utf8' })
+    .trim().split('\n');
+  assert.equal(await page.evaluate(() => Module._webdeal()), Number(number), 'the desktop\'s daily deal');
+  assert.equal((await faces(page)).join(' '), desktop, 'the desktop\'s faces');
+  assert.equal(await page.evaluate(() => Module._webdaily()), 20270104);
+  assert.equal(await page.$eval('#dealno', (e) => e.textContent), 'Daily 2027-01-04');
+  assert.equal(await page.title(), 'Pagoda - daily 2027-01-04');
+  assert.match(await stored(page), /^pagoda-game 1\ndeal \d+\ndaily 20270104\n/);
+  // A pair taken: the deal is played, and the Records say so.
+  await click(page, await pairclicks(page, 1, run.dir));
+  await page.click('#showrecords');
+  await page.waitForSelector('#records[open]');
+  const table = await page.$eval('#recordstable', (e) => e.textContent);
+  assert.match(table, /^board +started +cleared/, table);
+  assert.match(table, /\ndaily +1 +0 +0 +0 +0 +- +- +- +-\n/, table);
+  await page.click('#recordsclose');
+  // A reload goes on with the daily deal; New deal leaves it for a fresh one.
+  await page.reload();
+  await settle(page, 1);
+  assert.equal(await history(page), 2, 'the daily deal taken up again');
+  assert.equal(await page.evaluate(() => Module._webdaily()), 20270104);
+  await play(page, String((await codes(page)).deal));
+  await settle(page);
+  assert.equal(await page.evaluate(() => Module._webdaily()), 0);
+  assert.equal(await page.evaluate(() => location.search), '', 'a reload now goes on with the fresh deal');
+  assert.match(await page.$eval('#dealno', (e) => e.textContent), /^Deal \d+$/);
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -10,7 +10,7 @@ import { test } from 'node:test';
 
 import {
   canvasbox, codes, faces, firstdifference, framecount, freebox, frames, native, open, plan, play, queue,
-  session, settle, site, source, start, statustext, tables, waitstatus,
+  recordline, session, settle, site, source, start, statustext, tables, waitstatus,
 } from './harness.mjs';
 
 const run = session();
@@ -329,7 +329,7 @@ test('the time a board took is counted from its own deal, not from one before it
   await settle(page);
   // The new deal cleared in its own clearing order, as the page keeps it.
   const kept = await page.evaluate(() => localStorage.getItem('pagoda-game'));
-  const order = kept.split('\n')[2].split(' ').slice(1).map(Number);
+  const order = recordline(kept, 'solution').split(' ').slice(1).map(Number);
   for (let k = 0; k < order.length; k += 2) {
     for (const t of order.slice(k, k + 2)) {
       const [x, y] = await page.evaluate((t) => { const p = Module._webfreebox(t); return [p >> 16, p & 0xffff]; }, t);
@@ -356,7 +356,7 @@ test('New deal asks first once a pair is gone, and a cleared board is celebrated
   // All but the last pair of the deal's own clearing order taken: a game
   // kept as the page keeps it, then loaded.
   const fresh = await page.evaluate(() => localStorage.getItem('pagoda-game'));
-  const order = fresh.split('\n')[2].split(' ').slice(1).map(Number);
+  const order = recordline(fresh, 'solution').split(' ').slice(1).map(Number);
   await page.evaluate((text) => localStorage.setItem('pagoda-game', text), fresh.replace(/\nremoved 0\n/, '\nremoved 142\n'));
   await page.reload();
   await settle(page, 1);
