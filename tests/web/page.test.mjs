@@ -207,26 +207,39 @@ test('a background of 4000 x 3000 pixels loads as on the desktop', async () => {
   await page.close();
 });
 
-test('a tile set 0 that does not load shows the game\'s message and ends it', async () => {
-  // The page's pictures with the first byte of tiles0.pcx spoilt: not a PCX file.
-  const broken = join(run.dir, 'broken');
-  cpSync(site, broken, { recursive: true });
-  const files = JSON.parse(readFileSync(join(broken, 'pagoda.js'), 'utf8').match(/"files":(\[[^\]]*\])/)[1]);
-  const tiles0 = files.find((f) => f.filename === '/data/tiles0.pcx');
-  const data = readFileSync(join(broken, 'pagoda.data'));
-  data[tiles0.start] = 0;
-  writeFileSync(join(broken, 'pagoda.data'), data);
-  const other = await start(broken);
-  try {
-    const { page, errors } = await open(other.browser, other.server.url);
-    await waitstatus(page, 'status 2');
-    assert.equal(await statustext(page), 'Failed to load a tile set, code 2\nThe game has stopped (status 2).');
-    assert.equal(await framecount(page), 0);
-    assert.deepEqual(errors, []);
-  } finally {
-    await other.stop();
-  }
-});
+// The page's pictures with tiles0.pcx spoilt, each way: its first byte, so
+// that it is not a PCX file, or its name in the package, so that there is
+// none. The game's line shows, and its advice in the console is a browser
+// player's.
+const spoilt = [
+  ['not a PCX file', 2, (data, script, tiles0) => { data[tiles0.start] = 0; return script; }, /is not a tile set the game can read/],
+  ['missing', 1, (data, script) => script.replace('"/data/tiles0.pcx"', '"/data/tilesx.pcx"'),
+    /^pagoda: no data\/tiles0\.pcx in \/; reload the page, and if the picture is still missing, the site's copy of the game is incomplete$/],
+];
+for (const [how, code, spoil, advice] of spoilt) {
+  test(`a tile set 0 ${how} shows the game's message and ends it`, async () => {
+    const broken = join(run.dir, `broken-${code}`);
+    cpSync(site, broken, { recursive: true });
+    const script = readFileSync(join(broken, 'pagoda.js'), 'utf8');
+    const files = JSON.parse(script.match(/"files":(\[[^\]]*\])/)[1]);
+    const tiles0 = files.find((f) => f.filename === '/data/tiles0.pcx');
+    const data = readFileSync(join(broken, 'pagoda.data'));
+    writeFileSync(join(broken, 'pagoda.js'), spoil(data, script, tiles0));
+    writeFileSync(join(broken, 'pagoda.data'), data);
+    const other = await start(broken);
+    try {
+      const { page, errors, warnings } = await open(other.browser, other.server.url);
+      await waitstatus(page, 'status 2');
+      assert.equal(await statustext(page), `Failed to load a tile set, code ${code}\nThe game has stopped (status 2).`);
+      assert.equal(await framecount(page), 0);
+      assert.ok(warnings.some((w) => advice.test(w)), `the advice: ${warnings.join(' | ')}`);
+      assert.ok(!warnings.some((w) => /installed pagoda command/.test(w)), 'no desktop advice');
+      assert.deepEqual(errors, []);
+    } finally {
+      await other.stop();
+    }
+  });
+}
 
 test('a browser without WebAssembly is told so', async () => {
   const { page, errors } = await open(run.browser, run.server.url, { before: () => { delete window.WebAssembly; } });
