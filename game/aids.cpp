@@ -46,28 +46,32 @@ static int verdict;            // SOLVE_ of known; SOLVE_THINKING while the solv
 static int order[NUMTILES];    // with SOLVE_WIN, an order that clears known
 static int orderlength;
 
-// Positions already decided, for the way back: their tiles and faces hashed.
+// Positions already decided, for the way back: a slot for each hash, holding
+// the whole board, so that two boards of one hash never share a verdict.
 constexpr int MEMORY = 256;
-static uint64_t remembered[MEMORY];
-static uint8_t rememberedverdict[MEMORY];
+struct rememberedboard {
+    boardstate board;
+    uint8_t verdict;  // SOLVE_THINKING for an empty slot
+};
+static rememberedboard remembered[MEMORY];
 
-static uint64_t hashof(const boardstate &b) {
+static size_t slotof(const boardstate &b) {
     uint64_t h = 1469598103934665603u;
     for (int i = 0; i < NUMTILES; i++) {
         h = (h ^ (b.on[i] ? 64u + b.face[i] : 0u)) * 1099511628211u;
     }
-    return h | 1;  // 0 marks an empty slot
+    return static_cast<size_t>((h >> 32) % MEMORY);  // the low bits of this hash mix least
 }
 
 static void remember(const boardstate &b, int v) {
-    uint64_t h = hashof(b);
-    remembered[h % MEMORY] = h;
-    rememberedverdict[h % MEMORY] = static_cast<uint8_t>(v);
+    rememberedboard &r = remembered[slotof(b)];
+    r.board = b;
+    r.verdict = static_cast<uint8_t>(v);
 }
 
 static int recall(const boardstate &b) {
-    uint64_t h = hashof(b);
-    return remembered[h % MEMORY] == h ? rememberedverdict[h % MEMORY] : SOLVE_THINKING;
+    const rememberedboard &r = remembered[slotof(b)];
+    return memcmp(&r.board, &b, sizeof b) == 0 ? r.verdict : SOLVE_THINKING;
 }
 
 static void readboard(boardstate &b) {
@@ -278,7 +282,7 @@ void aidsdealt() {
     note = nullptr;
     takenback = 0;
     dealtat = gticks();
-    for (uint64_t &r : remembered) r = 0;
+    for (rememberedboard &r : remembered) r.verdict = SOLVE_THINKING;
     readboard(known);
     setverdict(SOLVE_WIN, solution, NUMTILES);
     setstanding();

@@ -191,6 +191,24 @@ TEST(Aids, DeadEndWarnedAndBackspaceGoesBack) {
     EXPECT_STREQ(msg, aiddeadend);
 }
 
+// The verdicts the aids remember are kept by the whole board: with a lost
+// board remembered, hundreds of other deals' full boards, some of which
+// fall where it is kept, are each found winnable.
+TEST(Aids, RemembersABoardOnlyForItself) {
+    start(1);
+    srand(1);
+    while (aidsverdict() != SOLVE_LOST) {
+        if (!randommove()) scanlayout(layout);  // cleared: the next deal
+        settle();
+    }
+    for (unsigned seed = 1; seed <= 300; seed++) {
+        srand(seed);
+        scanlayout(layout);
+        aidspass();
+        ASSERT_NE(aidsverdict(), SOLVE_LOST) << "the full board of deal seed " << seed << " was called lost";
+    }
+}
+
 // Hints followed move after move from the deal never reach a lost board,
 // and the board so cleared says so.
 TEST(Aids, HintsNeverLeadIntoADeadEnd) {
