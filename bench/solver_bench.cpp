@@ -1,7 +1,16 @@
-// solver_bench.cpp -- the solver as the aids use it: 3,000 random games of
-// random legal removals, each position decided as a player would meet it
-// (a removal of the order in hand needs no search), and the hard positions
-// those games meet timed again under Google Benchmark.
+// solver_bench.cpp -- the solver's searches as a table, one row for each
+// kind of board a layout gives:
+//   play, order in hand: random games of random legal removals, each
+//     position decided as the aids meet it (a removal of the order in hand
+//     needs no search, the others start from the last order);
+//   play, fresh: every position of those games decided from nothing, as
+//     when the aids are switched on mid-game or a record is opened;
+//   random arrangements: full boards with the deal's faces laid at random,
+//     as a kept record may hold them, decided from nothing.
+// Each row gives the spread of the times, how many were still undecided
+// after 2 s and after 20 s (a search goes on to 20 s at most), and the
+// process's peak memory after it. The hardest boards met are then timed
+// again under Google Benchmark.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -10,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game.h"
@@ -20,7 +31,13 @@ namespace {
 struct position {
     int flags[NUMTILES], faces[NUMTILES];
 };
-std::vector<position> hard;  // the slowest searches met, kept for the timed benchmark
+
+void save(position &p) {
+    for (int i = 0; i < NUMTILES; i++) {
+        p.flags[i] = tiles[i].flags;
+        p.faces[i] = tiles[i].face;
+    }
+}
 
 void load(const position &p) {
     for (int i = 0; i < NUMTILES; i++) {
@@ -29,24 +46,66 @@ void load(const position &p) {
     }
 }
 
-// Decides the board in 2 ms slices, giving up after 2 s; the milliseconds taken.
-double timed(int &verdict) {
+constexpr double SOON = 2000, LONGEST = 20000;  // ms
+
+// Decides the board in tiles in the aids' 2 ms slices, from the order given
+// (none for a fresh search), for at most LONGEST ms; the milliseconds taken.
+double timed(int &verdict, const int *order = nullptr, int n = 0) {
     auto t0 = std::chrono::steady_clock::now();
     solvestart();
+    if (order) solvesuggest(order, n);
     for (;;) {
         verdict = solvestep(2000);
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        if (verdict != SOLVE_THINKING || ms > 2000) return ms;
+        if (verdict != SOLVE_THINKING || ms > LONGEST) return ms;
     }
 }
 
-void games(int count) {
-    std::vector<double> times;
+// The searches of one kind of board, and the slowest boards among them.
+struct row {
+    explicit row(std::string w) : what(std::move(w)) {}
+    std::string what;
+    std::vector<double> ms;
+    int lost = 0, late = 0, undecided = 0;
     std::vector<std::pair<double, position>> slowest;
-    int undecided = 0, lost = 0;
-    for (int g = 0; g < count; g++) {
+
+    void add(double t, int verdict) {
+        ms.push_back(t);
+        lost += verdict == SOLVE_LOST;
+        late += t > SOON;
+        undecided += verdict == SOLVE_THINKING;
+        position p;
+        save(p);
+        slowest.push_back({t, p});
+        std::sort(slowest.begin(), slowest.end(), [](auto &a, auto &b) { return a.first > b.first; });
+        if (slowest.size() > 4) slowest.pop_back();
+    }
+};
+
+std::vector<std::pair<std::string, position>> hard;  // the slowest boards, for the timed benchmark
+
+void printrow(row &r) {
+    std::sort(r.ms.begin(), r.ms.end());
+    auto at = [&](double q) {
+        return r.ms.empty() ? 0.0 : r.ms[std::min(r.ms.size() - 1, static_cast<size_t>(q * static_cast<double>(r.ms.size())))];
+    };
+    rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    printf("%-34s %8zu %7d %8.3f %8.2f %8.1f %8.1f %9.1f %6.3f%% %6d %8.1f\n", r.what.c_str(), r.ms.size(), r.lost,
+           at(0.5), at(0.99), at(0.999), at(0.9999), r.ms.empty() ? 0.0 : r.ms.back(),
+           r.ms.empty() ? 0.0 : 100.0 * r.late / static_cast<double>(r.ms.size()), r.undecided,
+           static_cast<double>(ru.ru_maxrss) / 1024);
+    fflush(stdout);
+    for (auto &s : r.slowest) hard.push_back({r.what, s.second});
+}
+
+// Random games on the layout table: each removal's position decided with
+// the order in hand, and again from nothing.
+void play(const char *name, const int *table, int games) {
+    row inhand(std::string(name) + ", play, order in hand"), fresh(std::string(name) + ", play, fresh");
+    for (int g = 0; g < games; g++) {
         srand(static_cast<unsigned>(g + 1));
-        scanlayout(layout);
+        scanlayout(table);
         std::vector<int> order(solution, solution + NUMTILES);
         for (;;) {
             int was[NUMTILES];
@@ -55,70 +114,82 @@ void games(int count) {
             int gone[2], n = 0;
             for (int i = 0; i < NUMTILES; i++)
                 if ((tiles[i].flags & TF_REMOVED) && !was[i]) gone[n++] = i;
-            bool inhand = false;
-            for (size_t k = 0; k + 1 < order.size() && !inhand; k += 2)
+            int verdict = SOLVE_THINKING;
+            double t = timed(verdict);
+            fresh.add(t, verdict);
+            int want = verdict;
+            bool kept = false;
+            for (size_t k = 0; k + 1 < order.size() && !kept; k += 2)
                 if ((order[k] == gone[0] && order[k + 1] == gone[1]) || (order[k] == gone[1] && order[k + 1] == gone[0])) {
                     order.erase(order.begin() + static_cast<long>(k), order.begin() + static_cast<long>(k) + 2);
-                    inhand = true;
+                    kept = true;
                 }
-            if (inhand) continue;
-            position p;
-            for (int i = 0; i < NUMTILES; i++) {
-                p.flags[i] = tiles[i].flags;
-                p.faces[i] = tiles[i].face;
+            if (!kept) {
+                t = timed(verdict, order.data(), static_cast<int>(order.size()));
+                inhand.add(t, verdict);
+                if (verdict != want) {
+                    fprintf(stderr, "game %d: the two searches disagree\n", g);
+                    exit(1);
+                }
+                if (verdict == SOLVE_WIN) order.assign(solveorder, solveorder + solvelength);
             }
-            int verdict;
-            auto t0 = std::chrono::steady_clock::now();
-            solvestart();
-            solvesuggest(order.data(), static_cast<int>(order.size()));
-            double ms;
-            for (;;) {
-                verdict = solvestep(2000);
-                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-                if (verdict != SOLVE_THINKING || ms > 2000) break;
-            }
-            times.push_back(ms);
-            slowest.push_back({ms, p});
-            std::sort(slowest.begin(), slowest.end(), [](auto &a, auto &b) { return a.first > b.first; });
-            if (slowest.size() > 8) slowest.pop_back();
-            if (verdict == SOLVE_THINKING) {
-                undecided++;
-                break;
-            }
-            if (verdict == SOLVE_LOST) {
-                lost++;  // everything after a lost board is lost too: the game ends here
-                break;
-            }
-            order.assign(solveorder, solveorder + solvelength);
+            // Everything after a lost board is lost too: the game ends here.
+            if (verdict != SOLVE_WIN) break;
         }
     }
-    std::sort(times.begin(), times.end());
-    auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<size_t>(q * static_cast<double>(times.size())))]; };
-    rusage ru;
-    getrusage(RUSAGE_SELF, &ru);
-    printf("%d games, %d lost, %zu searches: min %.3f ms, median %.3f, p99 %.3f, p99.9 %.3f, max %.1f; "
-           "undecided after 2 s: %d; peak memory %ld KiB\n",
-           count, lost, times.size(), times[0], at(0.5), at(0.99), at(0.999), times.back(), undecided, ru.ru_maxrss);
-    for (auto &s : slowest) hard.push_back(s.second);
+    printrow(inhand);
+    printrow(fresh);
 }
 
-void hardpositions(benchmark::State &state) {
-    const position &p = hard[static_cast<size_t>(state.range(0))];
+// Full boards of the layout table with the deal's faces laid at random.
+void arrangements(const char *name, const int *table, int count) {
+    row r(std::string(name) + ", random arrangements");
+    srand(1);
+    scanlayout(table);
+    int faces[NUMTILES];
+    for (int i = 0; i < NUMTILES; i++) faces[i] = tiles[i].face;
+    aidsseed(1);
+    for (int b = 0; b < count; b++) {
+        for (int k = NUMTILES - 1; k > 0; k--) std::swap(faces[k], faces[aidsrand() % (k + 1)]);
+        for (int i = 0; i < NUMTILES; i++) {
+            tiles[i].face = faces[i];
+            tiles[i].flags &= ~TF_REMOVED;
+        }
+        int verdict = SOLVE_THINKING;
+        double t = timed(verdict);
+        r.add(t, verdict);
+    }
+    printrow(r);
+}
+
+void hardboard(benchmark::State &state) {
+    const position &p = hard[static_cast<size_t>(state.range(0))].second;
     int verdict = SOLVE_THINKING;
     for (auto _ : state) {
         load(p);
         benchmark::DoNotOptimize(timed(verdict));
     }
-    state.SetLabel(verdict == SOLVE_WIN ? "can be cleared" : verdict == SOLVE_LOST ? "lost" : "undecided");
+    state.SetLabel(hard[static_cast<size_t>(state.range(0))].first + ": " +
+                   (verdict == SOLVE_WIN ? "can be cleared" : verdict == SOLVE_LOST ? "lost" : "undecided"));
+}
+
+int envor(const char *name, int fallback) {
+    const char *v = getenv(name);
+    return v ? atoi(v) : fallback;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    const char *env = getenv("PAGODA_SOLVER_GAMES");
-    games(env ? atoi(env) : 3000);
+    printf("%-34s %8s %7s %8s %8s %8s %8s %9s %7s %6s %8s\n", "searches (ms)", "boards", "lost", "median", "p99",
+           "p99.9", "p99.99", "max", ">2 s", ">20 s", "peak MiB");
+    play("classic", layout, envor("PAGODA_SOLVER_GAMES", 3000));
+    arrangements("classic", layout, envor("PAGODA_SOLVER_BOARDS", 10000));
     for (size_t k = 0; k < hard.size(); k++)
-        benchmark::RegisterBenchmark(("Solver/hard/" + std::to_string(k)).c_str(), hardpositions)->Arg(static_cast<long>(k))->Unit(benchmark::kMillisecond)->Iterations(1);
+        benchmark::RegisterBenchmark(("Solver/hard/" + std::to_string(k)).c_str(), hardboard)
+            ->Arg(static_cast<long>(k))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

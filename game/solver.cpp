@@ -1,19 +1,56 @@
 // solver.cpp -- decides whether the tiles still on the board can all be
 // taken, and finds an order that takes them, in slices of bounded time.
 //
-// The search does not try orders of moves. It chooses how the tiles of each
-// match group split into pairs (a group of four has three splits, one of two
-// has one). Once every group is split the question is easy: taking a tile
-// never makes another tile less free, so taking any pair of the split whose
-// two tiles are free, in any order, clears the board exactly when some order
-// would. A partial choice is bounded by a looser game in which a group not
-// yet split may start once two of its tiles are free together, and its tiles
-// then go one by one as they come free: if even that game cannot clear the
-// board, no split below the choice can. A failed choice records which
-// earlier choices took part in it, so the search jumps back past choices
-// that had nothing to do with it, and a choice that runs out leaves behind
-// the set of earlier splits that doomed it, so that no later branch holding
-// the same splits is entered again.
+// A short plain search over orders of moves decides most small boards at
+// once. The search that follows does not try orders of moves: it chooses
+// how the tiles of each match group split into pairs (a group of four has
+// three splits, one of two has one). Its verdicts rest on these facts.
+//
+// 1. Taking a tile never makes another tile less free: tiles hold a tile
+//    only by being on it or beside it.
+// 2. With every group split, taking any pair of the split whose two tiles
+//    are free, in any order, clears the board exactly when some order of
+//    that split's pairs would (by 1, a pair once free stays free), and any
+//    order that clears the board pairs each group one way. So the board can
+//    be cleared exactly when some split clears it in one greedy play.
+// 3. A partial choice is bounded by a looser game: a group not yet split
+//    starts once two of its tiles are free together, and its tiles then go
+//    one by one as they come free. A greedy play of any split below the
+//    choice is a play of the looser game, so if the looser game sticks, no
+//    split below the choice clears the board. By 1 where it sticks does not
+//    depend on the order it looks at the tiles, and it sticks sooner, never
+//    later, as more groups are split.
+// 4. When the looser game sticks, the choices to blame are those that split
+//    a group with a free tile left stuck. With any other choice undone, no
+//    stuck tile could go: one not free stays so (1), and a free one of a
+//    group left unsplit waits for a start that never came, as before.
+// 5. A set of splits that cannot all stand (a failure's blamed choices)
+//    cannot stand wherever all of it stands again, for the rest of the
+//    search of this board (by 3, more splits only make it stricter). Such
+//    sets are learned; a branch holding one whole is cut, blamed on the
+//    choices that put its splits in force.
+// 6. When every candidate of a choice has failed, the union of their
+//    blames, without the choice itself, is such a set. The candidates are
+//    every tile the choice's first tile could go with (those the look-ahead
+//    cut, with the blames that cut them, included), so any split keeping
+//    the union's choices puts one candidate in force beside the choices of
+//    that candidate's blame, which cannot all stand (4, 5, and 6 for the
+//    choices that ran out below). So the search may jump back past choices
+//    no failure names, and learn the union.
+// 7. A group whose tiles on the board are all free goes first, whatever
+//    its split: an order that clears the board stays legal with the
+//    group's pairs moved to its front (by 1).
+// 8. Below the root, the choice in force passed the look-ahead with the
+//    same choices beneath it, and no set learned since then holds its split
+//    (a set is learned from choices in force, and a group has one choice).
+//    So neither the looser game nor a learned set can fail a position
+//    below the root before its look-ahead: the test build checks it.
+// 9. The search may go back to the root at any time and keep what it
+//    learned (5). Between restarts it runs for more and more choices
+//    (Luby's sequence), so a run long enough for a verdict always comes;
+//    the restarts break ties at random, so that a hard board is not met
+//    the same way each time.
+#include <cassert>
 #include <chrono>
 #include <cstring>
 
@@ -27,23 +64,55 @@ int solveplainbudget = 1500;
 namespace {
 
 // A set of tile indices, one bit each.
+constexpr int TILEWORDS = (NUMTILES + 63) / 64;
 struct tilebits {
-    uint64_t w[3];
+    uint64_t w[TILEWORDS];
     bool has(int i) const { return (w[i >> 6] >> (i & 63)) & 1; }
     void add(int i) { w[i >> 6] |= uint64_t{1} << (i & 63); }
     void drop(int i) { w[i >> 6] &= ~(uint64_t{1} << (i & 63)); }
-    bool meets(const tilebits &o) const { return (w[0] & o.w[0]) | (w[1] & o.w[1]) | (w[2] & o.w[2]); }
-    bool empty() const { return !(w[0] | w[1] | w[2]); }
+    bool meets(const tilebits &o) const {
+        uint64_t m = 0;
+        for (int k = 0; k < TILEWORDS; k++) m |= w[k] & o.w[k];
+        return m;
+    }
+    bool empty() const {
+        uint64_t m = 0;
+        for (uint64_t x : w) m |= x;
+        return !m;
+    }
+    bool within(const tilebits &o) const {
+        uint64_t m = 0;
+        for (int k = 0; k < TILEWORDS; k++) m |= w[k] & ~o.w[k];
+        return !m;
+    }
+    bool operator==(const tilebits &o) const = default;
+    void join(const tilebits &o) {
+        for (int k = 0; k < TILEWORDS; k++) w[k] |= o.w[k];
+    }
+    void keep(const tilebits &o) {
+        for (int k = 0; k < TILEWORDS; k++) w[k] &= o.w[k];
+    }
+    // The first tile of the set at or after i, or -1.
+    int from(int i) const {
+        for (int k = i >> 6; k < TILEWORDS; k++) {
+            uint64_t b = w[k];
+            if (k == i >> 6) b &= ~uint64_t{0} << (i & 63);
+            if (b) return k * 64 + __builtin_ctzll(b);
+        }
+        return -1;
+    }
 };
 
 constexpr int NOGROUP = -1;
-constexpr int MAXGROUPS = NUMFACES;  // a group per plain face, one per bonus group, at most
+constexpr int MAXGROUPS = 36;  // a group for each of the 34 plain faces and each bonus group
+constexpr int GROUPMOST = 4;   // tiles of a group on the board, at most
 
 // The neighbours that decide whether a tile is free: those of the level
 // above that cover it, and those of its own level beside its left and its
 // right side. Built from the records' places with the same cells the
 // free-tile rule looks at.
 tilebits cover[NUMTILES], leftside[NUMTILES], rightside[NUMTILES];
+tilebits affects[NUMTILES];  // the tiles whose freedom may change when this one goes
 
 bool isfreein(int i, const tilebits &on) {
     if (cover[i].meets(on)) return false;
@@ -53,6 +122,7 @@ bool isfreein(int i, const tilebits &on) {
 bool occupies(const tile &t, int c, int r) { return c >= t.gx && c <= t.gx + 1 && r >= t.gy && r <= t.gy + 1; }
 
 void buildneighbours() {
+    for (tilebits &a : affects) a = tilebits{};
     for (int i = 0; i < NUMTILES; i++) {
         cover[i] = leftside[i] = rightside[i] = tilebits{};
         const tile &t = tiles[i];
@@ -67,22 +137,30 @@ void buildneighbours() {
             if (occupies(o, x - 1, y) || occupies(o, x - 1, y + 1)) leftside[i].add(j);
             if (occupies(o, x + 2, y) || occupies(o, x + 2, y + 1)) rightside[i].add(j);
         }
+        for (int j = 0; j < NUMTILES; j++)
+            if (cover[i].has(j) || leftside[i].has(j) || rightside[i].has(j)) affects[j].add(i);
     }
 }
 
-// Faces that match one another form a group: a plain face on its own, each
-// bonus group of four together. Faces that match nothing have no group.
-int groupof(int face) {
-    for (int f = 0; f < NUMFACES; f++)
-        if (match(face, f)) return f;
-    return NOGROUP;
+// Faces that match one another form a group, numbered in the order of
+// their first face: a plain face on its own, each bonus group of four
+// together. Faces that match nothing have no group.
+int facegroup[NUMFACES];
+
+void numbergroups() {
+    int n = 0;
+    for (int f = 0; f < NUMFACES; f++) {
+        facegroup[f] = NOGROUP;
+        for (int e = 0; e <= f && facegroup[f] == NOGROUP; e++)
+            if (match(e, f)) facegroup[f] = e == f ? n++ : facegroup[e];
+    }
 }
 
 // ---- the position being decided ----
 tilebits board;               // the tiles on the board
 int group[NUMTILES];          // match group of each tile on the board
 int ntiles, boardlist[NUMTILES];
-int members[MAXGROUPS][NUMTILES], nmembers[MAXGROUPS];
+int members[MAXGROUPS][GROUPMOST], nmembers[MAXGROUPS];
 int partner[NUMTILES];        // the tile it is paired with, or -1 while its group is not split
 int prefix[NUMTILES], nprefix; // tiles taken before the search, in order
 int suggest[NUMTILES];        // a partner to try first, from an order that cleared a board like it, or -1
@@ -90,40 +168,51 @@ int suggest[NUMTILES];        // a partner to try first, from an order that clea
 // The looser game, and with every tile paired the exact one. Fills taken
 // with the tiles in the order they go and gives how many went; a pair goes
 // as two entries in a row. When stuck, stuck holds what is left.
-int playout(int *taken, tilebits &stuck) {
+int playout(int *taken, tilebits &stuck, const int *same = nullptr, int k = 0) {
     tilebits on = board;
     bool started[MAXGROUPS] = {};
-    int n = 0;
-    for (bool changed = true; changed && n < ntiles;) {
-        changed = false;
-        for (int k = 0; k < ntiles; k++) {
-            int i = boardlist[k];
-            if (!on.has(i)) continue;
-            int p = partner[i];
-            if (p >= 0) {
-                if (p < i || !on.has(p) || !isfreein(i, on) || !isfreein(p, on)) continue;
-                on.drop(i);
-                on.drop(p);
-                taken[n++] = i;
-                taken[n++] = p;
-                changed = true;
-                continue;
-            }
-            int g = group[i];
-            if (!started[g]) {
-                int free = 0;
-                for (int m = 0; m < nmembers[g] && free < 2; m++) {
-                    int j = members[g][m];
-                    if (partner[j] < 0 && on.has(j) && isfreein(j, on)) free++;
-                }
-                if (free < 2) continue;
-                started[g] = true;
-            }
-            if (!isfreein(i, on)) continue;
-            on.drop(i);
-            taken[n++] = i;
-            changed = true;
+    int n = 0, at = 0;
+    for (; n < k; n++) {
+        int i = taken[n] = same[n];
+        on.drop(i);
+        if (partner[i] < 0) started[group[i]] = true;
+    }
+    tilebits look = on;
+    auto take = [&](int i) {
+        on.drop(i);
+        taken[n++] = i;
+        look.join(affects[i]);
+        look.keep(on);
+    };
+    for (;;) {
+        int i = look.from(at);
+        if (i < 0) i = look.from(0);
+        if (i < 0) break;
+        look.drop(i);
+        at = i + 1;
+        if (!isfreein(i, on)) continue;
+        int p = partner[i];
+        if (p >= 0) {
+            if (!isfreein(p, on)) continue;
+            take(i);
+            take(p);
+            continue;
         }
+        int g = group[i];
+        if (!started[g]) {
+            int free = 0;
+            for (int m = 0; m < nmembers[g] && free < 2; m++) {
+                int j = members[g][m];
+                if (partner[j] < 0 && on.has(j) && isfreein(j, on)) free++;
+            }
+            if (free < 2) continue;
+            started[g] = true;
+            for (int m = 0; m < nmembers[g]; m++) {
+                int j = members[g][m];
+                if (partner[j] < 0 && on.has(j)) look.add(j);
+            }
+        }
+        take(i);
     }
     stuck = on;
     return n;
@@ -134,28 +223,39 @@ int playout(int *taken, tilebits &stuck) {
 
 // A set of choices by depth. Each choice pairs two tiles, and at least one
 // group holds four, so there are fewer than NUMTILES / 2 of them.
+constexpr int MAXDEPTH = NUMTILES / 2;
+constexpr int DEPTHWORDS = (MAXDEPTH + 63) / 64;
 struct depths {
-    uint64_t w[2];
+    uint64_t w[DEPTHWORDS];
     void add(int d) { w[d >> 6] |= uint64_t{1} << (d & 63); }
     void drop(int d) { w[d >> 6] &= ~(uint64_t{1} << (d & 63)); }
     bool has(int d) const { return (w[d >> 6] >> (d & 63)) & 1; }
-    void join(const depths &o) { w[0] |= o.w[0]; w[1] |= o.w[1]; }
+    void join(const depths &o) {
+        for (int k = 0; k < DEPTHWORDS; k++) w[k] |= o.w[k];
+    }
 };
 
 struct choice {
     int g;                   // the group split here
     int a;                   // its first unpaired tile
-    int cands[NUMTILES / 2];
+    int cands[GROUPMOST - 1];
     int ncands, next;        // candidates for a's partner; the one in force is next - 1
     int rest;                // when only two were left besides, the first of them, else -1
     depths blame;            // earlier choices that took part in the failures below this one
     int split;               // the split in force, as a bit of splitsinforce
 };
 
-constexpr int MAXDEPTH = NUMTILES / 2;
 choice stack[MAXDEPTH];
 int depth;
 int verdict;
+int restarts;  // since the search of this board began (lemma 9)
+uint64_t rng;   // the ties' own numbers, the same on every platform
+unsigned nextrandom() {
+    rng ^= rng << 13;
+    rng ^= rng >> 7;
+    rng ^= rng << 17;
+    return static_cast<unsigned>(rng >> 32);
+}
 
 void pair(int a, int b) {
     partner[a] = b;
@@ -172,17 +272,13 @@ void pair(int a, int b) {
 // whose set has since been replaced points at another learned set, still
 // true, merely less likely to fit. ----
 constexpr int MAXSPLITS = MAXGROUPS * 3;
-constexpr int MAXLEARNED = 4096;
-constexpr int PERSPLIT = 64;
+constexpr int MAXLEARNED = 65536;
+constexpr int PERSPLIT = 256;
 constexpr int LEARNEDMOST = 12;  // a longer set seldom stands again whole
 tilebits learned[MAXLEARNED];
 int nextlearned;
 int holding[MAXSPLITS][PERSPLIT], nholding[MAXSPLITS];
 tilebits splitsinforce;
-
-bool within(const tilebits &a, const tilebits &b) {
-    return !(a.w[0] & ~b.w[0]) && !(a.w[1] & ~b.w[1]) && !(a.w[2] & ~b.w[2]);
-}
 
 // A learned set that holds split s and stands whole among the splits in
 // force, or null.
@@ -190,7 +286,7 @@ const tilebits *learnedfailure(int s) {
     int n = nholding[s] < PERSPLIT ? nholding[s] : PERSPLIT;
     for (int k = 0; k < n; k++) {
         const tilebits &l = learned[holding[s][k]];
-        if (l.has(s) && within(l, splitsinforce)) return &l;
+        if (l.has(s) && l.within(splitsinforce)) return &l;
     }
     return nullptr;
 }
@@ -285,16 +381,14 @@ void learn(const depths &blame) {
 // -1 with a new choice pushed and put in force.
 int examine(depths &blame) {
     solvenodes++;
-    // No set learned since stands whole without the latest choice: it was
-    // learned when a choice ran out, and that undid the latest of its own.
-    if (depth > 0)
-        if (const tilebits *l = learnedfailure(stack[depth - 1].split)) {
-            blame = blamefor(l);
-            return 0;
-        }
+    // Below the root the choice in force passed the look-ahead with the
+    // same choices beneath it, and no set learned since holds its split
+    // (lemma 8): only the bare board can fail here.
+    assert(depth == 0 || !learnedfailure(stack[depth - 1].split));
     int taken[NUMTILES];
     tilebits stuck;
     if (playout(taken, stuck) < ntiles) {
+        assert(depth == 0);
         blame = blamefor(stuck);
         return 0;
     }
@@ -340,7 +434,7 @@ int examine(depths &blame) {
     bool hit[MAXGROUPS] = {};
     waitinggroups(left, hit);
     bool seen[MAXGROUPS] = {};
-    int best = NOGROUP, bestn = 0, bestcands[NUMTILES / 2] = {};
+    int best = NOGROUP, bestn = 0, bestcands[GROUPMOST - 1] = {};
     depths bestblame{};
     for (int k = 0; k < ntiles; k++) {
         int g = group[taken[k]];
@@ -351,7 +445,7 @@ int examine(depths &blame) {
         choice probe{};
         probe.g = g;
         probe.a = list[0];
-        int kept[NUMTILES / 2], nkept = 0;
+        int kept[GROUPMOST - 1], nkept = 0;
         depths reasons{};
         for (int m = 1; m < u; m++) {
             probe.cands[0] = list[m];
@@ -361,7 +455,7 @@ int examine(depths &blame) {
             tilebits st;
             if (const tilebits *l = learnedfailure(probe.split))
                 reasons.join(blamefor(l));
-            else if (playout(t, st) < ntiles)
+            else if (playout(t, st, taken, k) < ntiles)
                 reasons.join(blamefor(st));
             else
                 kept[nkept++] = list[m];
@@ -371,13 +465,22 @@ int examine(depths &blame) {
             blame = reasons;
             return 0;
         }
+        // After a restart the partners come in a random order.
+        if (restarts > 0)
+            for (int m = nkept - 1; m > 0; m--) {
+                int j = static_cast<int>(nextrandom() % static_cast<unsigned>(m + 1));
+                int t = kept[m];
+                kept[m] = kept[j];
+                kept[j] = t;
+            }
         // The suggested partner first, if it is still in.
         for (int m = 1; m < nkept; m++)
             if (kept[m] == suggested[list[0]]) {
                 kept[m] = kept[0];
                 kept[0] = suggested[list[0]];
             }
-        bool better = best == NOGROUP || nkept < bestn || (nkept == bestn && hit[g] && !hit[best]);
+        bool better = best == NOGROUP || nkept < bestn || (nkept == bestn && hit[g] && !hit[best]) ||
+                      (restarts > 0 && nkept == bestn && hit[g] == hit[best] && nextrandom() % 4 == 0);
         if (better) {
             best = g;
             bestn = nkept;
@@ -471,11 +574,10 @@ int plainleft;
 tilebits lostpositions[LOSTSLOTS];
 
 size_t slotof(const tilebits &p) {
-    uint64_t h = p.w[0] * 0x9E3779B97F4A7C15u ^ p.w[1] * 0xC2B2AE3D27D4EB4Fu ^ p.w[2] * 0x165667B19E3779F9u;
+    uint64_t h = 0;
+    for (uint64_t x : p.w) h = (h ^ x) * 0x9E3779B97F4A7C15u;
     return static_cast<size_t>(h >> 52) % LOSTSLOTS;
 }
-
-bool same(const tilebits &a, const tilebits &b) { return a.w[0] == b.w[0] && a.w[1] == b.w[1] && a.w[2] == b.w[2]; }
 
 void findmoves(movestep &m) {
     m.nmoves = m.next = 0;
@@ -528,13 +630,24 @@ int plainstep() {
         }
         return 1;
     }
-    if (same(lostpositions[slotof(nextstep.on)], nextstep.on)) return -1;
+    if (lostpositions[slotof(nextstep.on)] == nextstep.on) return -1;
     findmoves(nextstep);
     pathlength++;
     return -1;
 }
 
 constexpr long SUGGESTEDCHOICES = 200;
+// Choices examined before the first restart, which decides most boards
+// alone, and the unit of the later runs' lengths.
+constexpr long FIRSTRUN = 8000, RESTARTBASE = 100;
+long sincerestart, restartlimit;
+// Luby's sequence from i = 1: 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ...
+long luby(long i) {
+    for (long k = 1;; k++) {
+        if (i == (1L << k) - 1) return 1L << (k - 1);
+        if (i < (1L << k) - 1) return luby(i - (1L << (k - 1)) + 1);
+    }
+}
 bool suggesting;  // a suggestion is in use
 long examined;    // choices examined by the split search since the start
 
@@ -543,7 +656,12 @@ long examined;    // choices examined by the split search since the start
 void solvestart() {
     suggesting = false;
     examined = 0;
+    restarts = 0;
+    rng = 0x9E3779B97F4A7C15u;
+    sincerestart = 0;
+    restartlimit = FIRSTRUN;
     buildneighbours();
+    numbergroups();
     board = tilebits{};
     ntiles = 0;
     nprefix = 0;
@@ -554,7 +672,7 @@ void solvestart() {
         if (tiles[i].flags & TF_REMOVED) continue;
         board.add(i);
         boardlist[ntiles++] = i;
-        int g = groupof(tiles[i].face);
+        int g = tiles[i].face >= 0 && tiles[i].face < NUMFACES ? facegroup[tiles[i].face] : NOGROUP;
         group[i] = g;
         if (g == NOGROUP) {
             verdict = SOLVE_LOST;  // a face that matches nothing never goes
@@ -616,6 +734,12 @@ int solvestep(int us) {
             while (depth > 0) retract(stack[--depth]);
             for (int &t : suggest) t = -1;
             suggesting = false;
+        }
+        if (++sincerestart > restartlimit) {
+            while (depth > 0) retract(stack[--depth]);
+            restarts++;
+            sincerestart = 0;
+            restartlimit = RESTARTBASE * luby(restarts + 1);
         }
         depths blame{};
         int r = examine(blame);

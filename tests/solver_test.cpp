@@ -162,7 +162,7 @@ TEST(Solver, SearchesNoMoreThanItMust) {
         long most;
     } const cases[] = {
         {".................862..........9..1..6............4.9..7...1...9..7.742.8.......9..80..801.6..7.464..1...........................................", SOLVE_LOST, 10},
-        {".3rdnkwDma..Biqqfdxxj8HAp5.lj.r..kg.w9.m0.sx..htm5.pg.xw9.h48.t7se.00q.0..sfsg.ie.m6j.p72id7fe.ah4.8t.g..a642liujnC......9.atwdvq8h.Gvp4f9u7oe3o", SOLVE_WIN, 144},
+        {".3rdnkwDma..Biqqfdxxj8HAp5.lj.r..kg.w9.m0.sx..htm5.pg.xw9.h48.t7se.00q.0..sfsg.ie.m6j.p72id7fe.ah4.8t.g..a642liujnC......9.atwdvq8h.Gvp4f9u7oe3o", SOLVE_WIN, 150},
     };
     for (const auto &c : cases) {
         loadboard(c.board);
