@@ -51,7 +51,6 @@
 //    the restarts break ties at random, so that a hard board is not met
 //    the same way each time.
 #include <cassert>
-#include <chrono>
 #include <cstring>
 
 #include "game/game.h"
@@ -718,13 +717,12 @@ void solvesuggest(const int *order, int n) {
 }
 
 int solvestep(int us) {
-    using clock = std::chrono::steady_clock;
-    auto end = clock::now() + std::chrono::microseconds(us);
+    uint64_t end = sysmicros() + static_cast<uint64_t>(us);
     while (verdict == SOLVE_THINKING && pathlength > 0) {
         int r = plainstep();
         if (r == 1) verdict = SOLVE_WIN;
         if (r == 0) pathlength = 0;
-        if (clock::now() >= end) return verdict;
+        if (sysmicros() >= end) return verdict;
     }
     while (verdict == SOLVE_THINKING) {
         // A suggested order that leads the search astray for long is
@@ -747,7 +745,7 @@ int solvestep(int us) {
             verdict = SOLVE_WIN;
         else if (r == 0 && !backjump(blame))
             verdict = SOLVE_LOST;
-        if (clock::now() >= end) break;
+        if (sysmicros() >= end) break;
     }
     return verdict;
 }

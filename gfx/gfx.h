@@ -114,6 +114,10 @@ struct gs;
 void iconmask(const gs *picture, uint8_t *mask);
 void settitle(const char *title);  // the window's title; "Pagoda" until it is called
 uint32_t gticks();    // milliseconds since SDL started: the one clock, key repeat's too
+// Microseconds on a steady clock from some start of its own, for work done
+// in slices (the solver's); from the system file, without SDL, so that the
+// game's logic needs no SDL to run.
+uint64_t sysmicros();
 
 // ---- drawing and back buffers (draw.cpp) ----
 // Rectangles are x, y, w, h in screen pixels, clipped to the screen; colour

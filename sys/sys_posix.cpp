@@ -1,8 +1,8 @@
 // sys_posix.cpp -- the game on a POSIX desktop: standard input, output and
 // error always open, opening a picture file without waiting, the signals that
 // ask the game to end (SIGTERM, SIGINT, SIGHUP) and the timer that ends it
-// should SDL not let it get that far, and the kept files under the player's
-// state folder.
+// should SDL not let it get that far, the kept files under the player's
+// state folder, and the steady clock of the solver's slices.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -211,4 +211,12 @@ int lockkept(const char *name) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 1;
     close(fd);
     return 0;
+}
+
+// ---- the steady clock ----
+
+uint64_t sysmicros() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000000u + static_cast<uint64_t>(t.tv_nsec) / 1000u;
 }

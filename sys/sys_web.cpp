@@ -1,12 +1,14 @@
 // sys_web.cpp -- the game as a web page: the pictures come from the page's
 // own package, a page is sent no signals, so nothing asks the game to end
-// but its own Escape, and the kept files are items of the browser's storage.
+// but its own Escape, the kept files are items of the browser's storage,
+// and the steady clock of the solver's slices is the page's.
 #include <emscripten.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 
 #include "gfx/gfx.h"
 #include "gfx/platform.h"
@@ -95,3 +97,11 @@ int setasidekept(const char *name, const char *bad) { return moveitem(name, bad)
 
 // Two tabs of one game are the page's own to settle.
 int lockkept(const char *) { return 1; }
+
+// ---- the steady clock ----
+
+uint64_t sysmicros() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000000u + static_cast<uint64_t>(t.tv_nsec) / 1000u;
+}

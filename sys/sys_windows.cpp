@@ -156,3 +156,14 @@ int lockkept(const char *name) {
     HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     return h != INVALID_HANDLE_VALUE;
 }
+
+// ---- the steady clock ----
+
+uint64_t sysmicros() {
+    static LARGE_INTEGER hz;
+    if (!hz.QuadPart) QueryPerformanceFrequency(&hz);
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    auto ticks = static_cast<uint64_t>(now.QuadPart), rate = static_cast<uint64_t>(hz.QuadPart);
+    return ticks / rate * 1000000u + ticks % rate * 1000000u / rate;
+}
