@@ -7,18 +7,26 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "font/font.h"
 #include "game/game.h"
 
 int aidson;
 long dealnumber = -1;
 
 const char *const aidthinking = "Thinking...";
+const char *const aidthinkinglong = "Still thinking: play on";
 const char *const aiddeadend = "Dead end: Left undoes";
+const char *const aiddeadendback = "Dead end: use Backspace";
+const char *const aiddeadendshuffle = "Dead end: S shuffles";
 const char *const aidnopair = "No free pair: use Left";
+const char *const aidnopairback = "No free pair: Backspace";
+const char *const aidnopairshuffle = "No free pair: use S";
 const char *const aidhintlost = "Lost: Backspace rewinds";
+const char *const aidhintshuffle = "Lost: S shuffles";
 const char *const aidwinnable = "Can still be cleared";
 const char *const aidnoshuffle = "No shuffle can help";
-static char clearedtext[40];  // "Cleared m:ss, n back"
+const char *const aidnoshufflesleft = "No shuffles left";
+static char clearedtext[40];  // "Cleared m:ss, n back", or with k shuffles "Cleared m:ss n back k S"
 
 // ---- the numbered deals' own generator: the same numbers on every C
 // library, seeded by the deal number ----
@@ -43,6 +51,7 @@ struct boardstate {
 
 static boardstate known;       // the board of the verdict below
 static int verdict;            // SOLVE_ of known; SOLVE_THINKING while the solver works
+static uint32_t searchsince;   // gticks when the solver began on known
 static int order[NUMTILES];    // with SOLVE_WIN, an order that clears known
 static int orderlength;
 
@@ -130,6 +139,7 @@ static void newboard(const boardstate &now) {
         }
     }
     verdict = SOLVE_THINKING;
+    searchsince = gticks();
     solvestart();
     // The last order, or the deal's, is where the search looks first.
     if (was == SOLVE_WIN)
@@ -149,6 +159,9 @@ static const char *note;         // a passing answer, until the next key or clic
 static uint32_t hintuntil;       // gticks when the hint goes out
 static uint32_t dealtat;         // gticks of the deal
 static int takenback;            // pairs undone since the deal
+static int shufflesmade;         // shuffles made since the deal, undone or not
+// A search still without a verdict after this long is no answer to wait for.
+constexpr uint32_t THINKINGLONG = 2000;
 
 static void endhint() {
     for (tile &t : tiles) t.flags &= ~TF_HINT;
@@ -166,25 +179,68 @@ static bool freepairleft() {
 // The warning or the news that stands while the board stays as it is.
 static const char *standing;
 
-static void setstanding() {
+static bool boardempty() {
     bool empty = true;
     for (const tile &t : tiles) empty = empty && (t.flags & TF_REMOVED);
-    if (empty) {
-        uint32_t s = (gticks() - dealtat) / 1000;
-        snprintf(clearedtext, sizeof clearedtext, "Cleared %u:%02u, %d back", s / 60, s % 60, takenback);
+    return empty;
+}
+
+// The way out of a lost board: 0 when one Left reaches a board known to be
+// winnable, 1 when Backspace must go further back, 2 when there is no step
+// to take back (a kept record can start lost) and only a shuffle helps.
+static int wayout() {
+    boardstate b;
+    readboard(b);
+    if (shuffled > 0 && shuffles[shuffled - 1].at == removed) {
+        memcpy(b.face, shuffles[shuffled - 1].before, sizeof b.face);
+    } else if (removed >= 2) {
+        b.on[solution[removed - 1]] = 1;
+        b.on[solution[removed - 2]] = 1;
+    } else {
+        return 2;
+    }
+    return recall(b) == SOLVE_WIN ? 0 : 1;
+}
+
+// Fits the prompt area, which ends at the screen's right edge.
+constexpr int PROMPTCHARS = 140 / GLYPHW;
+
+static void setclearedtext() {
+    uint32_t s = (gticks() - dealtat) / 1000, m = s / 60;
+    s %= 60;
+    if (shufflesmade == 0) {
+        snprintf(clearedtext, sizeof clearedtext, "Cleared %u:%02u, %d back", m, s, takenback);
+        return;
+    }
+    int n = snprintf(clearedtext, sizeof clearedtext, "Cleared %u:%02u %d back %d S", m, s, takenback, shufflesmade);
+    if (n > PROMPTCHARS) snprintf(clearedtext, sizeof clearedtext, "Cleared %u:%02u %db %dS", m, s, takenback, shufflesmade);
+}
+
+static void setstanding() {
+    if (boardempty()) {
+        setclearedtext();
         standing = clearedtext;
     } else if (!freepairleft()) {
-        standing = aidnopair;
+        const char *const words[] = {aidnopair, aidnopairback, aidnopairshuffle};
+        standing = words[wayout()];
     } else if (verdict == SOLVE_LOST) {
-        standing = aiddeadend;
+        const char *const words[] = {aiddeadend, aiddeadendback, aiddeadendshuffle};
+        standing = words[wayout()];
     } else {
         standing = nullptr;
     }
 }
 
 static bool isaidtext(const char *m) {
-    return m == clickonatile || m == aidthinking || m == aiddeadend || m == aidnopair || m == aidhintlost ||
-           m == aidwinnable || m == aidnoshuffle || m == clearedtext;
+    return m == clickonatile || m == aidthinking || m == aidthinkinglong || m == aiddeadend || m == aiddeadendback ||
+           m == aiddeadendshuffle || m == aidnopair || m == aidnopairback || m == aidnopairshuffle ||
+           m == aidhintlost || m == aidhintshuffle || m == aidwinnable || m == aidnoshuffle ||
+           m == aidnoshufflesleft || m == clearedtext;
+}
+
+int aidswarning() {
+    return aidson && (msg == aiddeadend || msg == aiddeadendback || msg == aiddeadendshuffle || msg == aidnopair ||
+                      msg == aidnopairback || msg == aidnopairshuffle);
 }
 
 // Deals the faces of the tiles on the board anew: a game played on them
@@ -281,6 +337,7 @@ void aidsdealt() {
     asked = ASKNOTHING;
     note = nullptr;
     takenback = 0;
+    shufflesmade = 0;
     dealtat = gticks();
     for (rememberedboard &r : remembered) r.verdict = SOLVE_THINKING;
     readboard(known);
@@ -314,7 +371,15 @@ int aidsinput(int code) {
     case KEY_SHUFFLE:
     case KEY_SHUFFLE_SHIFTED:
         asked = ASKNOTHING;
-        if (!shuffle()) note = aidnoshuffle;
+        if (boardempty()) return repaint;  // nothing to deal anew
+        if (shuffled == MAXSHUFFLES) {
+            note = aidnoshufflesleft;
+        } else if (!shuffle()) {
+            note = aidnoshuffle;
+        } else {
+            shufflesmade++;
+            setstanding();
+        }
         return 1;
     default:
         return repaint;
@@ -339,6 +404,7 @@ void aidsturn(int on) {
     // Switched on mid-game: the time and the pairs taken back count from
     // here, and the board is decided as it stands.
     takenback = 0;
+    shufflesmade = 0;
     dealtat = gticks();
     known = boardstate{};
     verdict = SOLVE_THINKING;
@@ -380,13 +446,14 @@ int aidspass() {
     }
     if (asked != ASKNOTHING) {
         if (verdict == SOLVE_THINKING) {
-            note = aidthinking;
+            note = gticks() - searchsince >= THINKINGLONG ? aidthinkinglong : aidthinking;
         } else {
+            if (note == aidthinkinglong) note = nullptr;
             if (note == aidthinking) note = nullptr;
             if (asked == ASKHINT) {
                 asked = ASKNOTHING;
                 if (verdict == SOLVE_LOST) {
-                    note = aidhintlost;
+                    note = wayout() == 2 ? aidhintshuffle : aidhintlost;
                 } else if (orderlength >= 2) {
                     tiles[order[0]].flags |= TF_HINT;
                     tiles[order[1]].flags |= TF_HINT;

@@ -162,6 +162,7 @@ extern int solveplainbudget;
 
 extern int aidson;       // 1 with the aids; written by main from the command line
 extern long dealnumber;  // the numbered deal played, or -1 for deals from rand; Enter adds 1
+constexpr long MAXDEAL = 999999999;  // the highest deal number; Enter after it deals deal 0
 
 // The keys of the aids, as the key table gives them.
 constexpr int KEY_HINT = 'h', KEY_HINT_SHIFTED = 'H';        // lighten a pair that keeps the deal winnable
@@ -169,12 +170,21 @@ constexpr int KEY_SHUFFLE = 's', KEY_SHUFFLE_SHIFTED = 'S';  // deal the faces o
 constexpr int KEY_REWIND = 8;                                // Backspace: back to the last winnable position
 
 // The aids' own prompts, each short enough for the prompt area.
-extern const char *const aidthinking;   // "Thinking..."
-extern const char *const aiddeadend;    // "Dead end: Left undoes"
-extern const char *const aidnopair;     // "No free pair: use Left"
-extern const char *const aidhintlost;   // "Lost: Backspace rewinds"
-extern const char *const aidwinnable;   // "Can still be cleared"
-extern const char *const aidnoshuffle;  // "No shuffle can help"
+extern const char *const aidthinking;        // "Thinking..."
+extern const char *const aidthinkinglong;    // "Still thinking: play on", after 2 s without a verdict
+// On a lost board, by the way out: one Left reaches a winnable board, or
+// Backspace must go further back, or there is no step back and S is the way.
+extern const char *const aiddeadend;         // "Dead end: Left undoes"
+extern const char *const aiddeadendback;     // "Dead end: use Backspace"
+extern const char *const aiddeadendshuffle;  // "Dead end: S shuffles"
+extern const char *const aidnopair;          // "No free pair: use Left"
+extern const char *const aidnopairback;      // "No free pair: Backspace"
+extern const char *const aidnopairshuffle;   // "No free pair: use S"
+extern const char *const aidhintlost;        // "Lost: Backspace rewinds"
+extern const char *const aidhintshuffle;     // "Lost: S shuffles"
+extern const char *const aidwinnable;        // "Can still be cleared"
+extern const char *const aidnoshuffle;       // "No shuffle can help"
+extern const char *const aidnoshufflesleft;  // "No shuffles left": MAXSHUFFLES are in force
 
 void aidsseed(uint64_t seed);  // the numbered deals' generator starts from seed
 int aidsrand();                // its next number, 0 .. 2^31 - 1, the same on every platform
@@ -196,6 +206,7 @@ int aidsinput(int code);
 // board must be repainted.
 int aidspass();
 int aidsverdict();  // SOLVE_ verdict on the board as aidspass last saw it
+int aidswarning();  // 1 while the prompt warns of a lost board: the painter makes it stand out
 // The page's switch: the aids on or off from the next pass, on the game as
 // it stands.
 void aidsturn(int on);

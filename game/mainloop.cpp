@@ -80,7 +80,7 @@ int mainpass() {
         redraw |= static_cast<uint8_t>(aidsinput(code));
         switch (code) {
         case KEY_ENTER:
-            if (!keepnewdeal() && dealnumber >= 0) dealnumber++;
+            if (!keepnewdeal() && dealnumber >= 0) dealnumber = dealnumber == MAXDEAL ? 0 : dealnumber + 1;
             aidsbeforedeal();
             scanlayout(layout);
             aidsdealt();

@@ -1,5 +1,6 @@
 // paint.cpp -- the board painter: every repaint redraws the whole board,
-// level by level, with tile edges, faces, cast shadows and the selection.
+// level by level, with tile edges, faces, cast shadows and the selection,
+// and with the aids their hint and their warning of a lost board.
 #include "game/game.h"
 #include "font/font.h"
 
@@ -9,6 +10,8 @@ constexpr int SHADOWSTEP = 8;  // a shadow moves this far right and up per level
 constexpr int LIGHTINNER = 0xE7E3C7;
 constexpr int LIGHTOUTER = 0xF7F3F7;
 constexpr int DARKEDGE = 0x303030;
+constexpr int HINTFRAME = 0x00B0F0;   // the aids' hint: a frame, unlike the lightened selection
+constexpr int WARNINGBAND = 0xC00000; // behind the aids' warning of a lost board
 
 struct rect {
     int x, y, w, h;
@@ -58,12 +61,19 @@ static void drawtile(const tile &t) {
         shadowsolidrect(px - 2, py + 48, 42, 2, DARKEDGE);
     }
     gstoback(px - 2, py + 2, &tilesgs, (t.face % CELLSPERROW) * CELLW, (t.face / CELLSPERROW) * CELLH, FACEW, FACEH);
-    if (t.flags & (TF_SELECTED | TF_HINT)) lightenrect(px - 2, py + 2, FACEW, FACEH);
+    if (t.flags & TF_SELECTED) lightenrect(px - 2, py + 2, FACEW, FACEH);
+    if (t.flags & TF_HINT) {
+        shadowsolidrect(px - 2, py + 2, FACEW, 3, HINTFRAME);
+        shadowsolidrect(px - 2, py + FACEH - 1, FACEW, 3, HINTFRAME);
+        shadowsolidrect(px - 2, py + 5, 3, FACEH - 6, HINTFRAME);
+        shadowsolidrect(px + FACEW - 5, py + 5, 3, FACEH - 6, HINTFRAME);
+    }
     shadowrect(px - 2, py + 2, FACEW, FACEH, 0);
 }
 
 void doit() {
     copyfromback(0);
+    if (aidswarning()) shadowsolidrect(vxsize - 142, vysize - 82, 142, GLYPHH + 4, WARNINGBAND);
     drawprintfxy(vxsize - 140, vysize - 80, "%s", msg);
     setfreebits();
     clearshadowplane();

@@ -189,6 +189,80 @@ TEST(Aids, DeadEndWarnedAndBackspaceGoesBack) {
     press(KEY_RIGHT);
     EXPECT_EQ(removed, lostat);
     EXPECT_STREQ(msg, aiddeadend);
+    uint16_t warned = pixelat(vxsize - 141, vysize - 81);
+    // One pair further one Left no longer reaches a winnable board.
+    int was[NUMTILES];
+    for (int i = 0; i < NUMTILES; i++) was[i] = tiles[i].flags & TF_REMOVED;
+    if (randommove()) {
+        std::vector<int> gone;
+        for (int i = 0; i < NUMTILES; i++)
+            if ((tiles[i].flags & TF_REMOVED) && !was[i]) gone.push_back(i);
+        recordpair(gone[0], gone[1]);
+        settle();
+        EXPECT_TRUE(msg == aiddeadendback || msg == aidnopairback) << msg;
+        press(KEY_LEFT);
+        settle();
+        EXPECT_STREQ(msg, aiddeadend);
+    }
+    // A shuffle that saves the deal ends the warning.
+    press(KEY_SHUFFLE);
+    ASSERT_EQ(aidsverdict(), SOLVE_WIN);
+    EXPECT_STREQ(msg, clickonatile);
+    // The warning stood out from the board behind it, and has gone.
+    EXPECT_NE(pixelat(vxsize - 141, vysize - 81), warned) << "the dead-end warning is drawn like any prompt, or stays";
+}
+
+// A board lost from the start, with no step to take back (a kept record
+// can hold one): the prompts name S, the one way on.
+TEST(Aids, LostWithNothingToTakeBackNamesTheShuffle) {
+    start(1);
+    // A full board of deal 7's faces in an arrangement that cannot be cleared.
+    ASSERT_TRUE(loadboard("9cswvo4dafm5xejnf312tF4a6r7ncu8gEdcw18tHqtmgbsmouo1570v6qwo9j4vgi2v0injpihghekkABp48s2qxld3l3qitlrprxeb001kbnwujh8Gf9u665dDk3Clambfcsa77ph92rx5e"));
+    resethistory();
+    settle();
+    ASSERT_EQ(aidsverdict(), SOLVE_LOST);
+    EXPECT_TRUE(msg == aiddeadendshuffle || msg == aidnopairshuffle) << msg;
+    press(KEY_HINT);
+    EXPECT_STREQ(msg, aidhintshuffle);
+    press(KEY_SHUFFLE);
+    EXPECT_EQ(aidsverdict(), SOLVE_WIN);
+    EXPECT_STREQ(msg, clickonatile);
+}
+
+// Shuffles up to the limit of the history, and one more: the prompt says
+// that none is left, not that none could help.
+TEST(Aids, ShufflesUpToTheLimit) {
+    start(1);
+    for (int k = 0; k < MAXSHUFFLES; k++) press(KEY_SHUFFLE);
+    ASSERT_EQ(shuffled, MAXSHUFFLES);
+    press(KEY_SHUFFLE);
+    EXPECT_EQ(shuffled, MAXSHUFFLES);
+    EXPECT_STREQ(msg, aidnoshufflesleft);
+}
+
+// A search that takes long says so when a key waits for it.
+TEST(Aids, ALongSearchSaysSo) {
+    start(1);
+    ASSERT_TRUE(loadboard("bx8xnfqwbpmob0sn62iBottHpn0gw5Flej2ls86lvfGmlu11j5v6hbw2jh9Ektpm5p3n4ai44ixjr8qoe07qvkr0rc6ddcuem3d72gasauhCatA817seif3owhdrkf994ug7gcx39D5v1cqk"));
+    mainpass();
+    addcode(KEY_HINT);
+    mainpass();
+    ASSERT_EQ(aidsverdict(), SOLVE_THINKING);
+    EXPECT_STREQ(msg, aidthinking);
+    uint32_t asked = gticks();
+    while (msg == aidthinking && aidsverdict() == SOLVE_THINKING && gticks() - asked < 10000) mainpass();
+    ASSERT_EQ(aidsverdict(), SOLVE_THINKING) << "the board was decided too soon to tell";
+    EXPECT_STREQ(msg, aidthinkinglong);
+    EXPECT_GE(gticks() - asked, 1900u);
+}
+
+// Enter goes on from the last deal number to the first.
+TEST(Aids, EnterAfterTheLastDealNumber) {
+    start(0);
+    dealnumber = MAXDEAL;
+    addcode(KEY_ENTER);
+    mainpass();
+    EXPECT_EQ(dealnumber, 0);
 }
 
 // The verdicts the aids remember are kept by the whole board: with a lost
@@ -226,6 +300,50 @@ TEST(Aids, HintsNeverLeadIntoADeadEnd) {
     }
     EXPECT_EQ(std::string(msg).rfind("Cleared ", 0), 0u) << msg;
     EXPECT_NE(strstr(msg, ", 0 back"), nullptr) << msg;
+    // S on the cleared board has nothing to deal anew.
+    press(KEY_SHUFFLE);
+    EXPECT_EQ(shuffled, 0);
+    EXPECT_EQ(std::string(msg).rfind("Cleared ", 0), 0u) << msg;
+}
+
+// The cleared board counts the pairs taken back (a shuffle taken back is
+// not one) and the shuffles made.
+TEST(Aids, ClearedCountsPairsTakenBackAndShuffles) {
+    start(1);
+    take(solution[0], solution[1]);
+    settle();
+    for (int code : {KEY_LEFT, KEY_RIGHT, KEY_SHUFFLE, KEY_LEFT, KEY_RIGHT}) press(code);
+    ASSERT_EQ(shuffled, 1);
+    while (removed < NUMTILES) {
+        press(KEY_HINT);
+        std::vector<int> h = hinted();
+        ASSERT_EQ(h.size(), 2u) << "after " << removed / 2 << " pairs";
+        take(h[0], h[1]);
+        settle();
+    }
+    std::string said = msg;
+    EXPECT_EQ(said.rfind("Cleared ", 0), 0u) << said;
+    EXPECT_EQ(said.substr(said.size() - 11), " 1 back 1 S") << said;
+}
+
+// The hint is drawn unlike the selection and unlike a plain tile.
+TEST(Aids, HintDrawnUnlikeTheSelection) {
+    start(1);
+    press(KEY_HINT);
+    std::vector<int> h = hinted();
+    ASSERT_EQ(h.size(), 2u);
+    tile &t = tiles[h[0]];
+    auto face = [&](int flags) {
+        t.flags = (t.flags & ~(TF_HINT | TF_SELECTED)) | flags;
+        doit();
+        std::vector<uint16_t> p;
+        for (int y = 0; y < FACEH; y++)
+            for (int x = 0; x < FACEW; x++) p.push_back(pixelat(t.px - 2 + x, t.py + 2 + y));
+        return p;
+    };
+    std::vector<uint16_t> hint = face(TF_HINT), selected = face(TF_SELECTED), plain = face(0);
+    EXPECT_NE(hint, selected);
+    EXPECT_NE(hint, plain);
 }
 
 // The cleared board counts the pairs Left took back on the way, made again

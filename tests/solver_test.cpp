@@ -99,21 +99,6 @@ TEST(Solver, HandMadeBoards) {
     }
 }
 
-// Puts a board on the table, a tile a character in table order: '.' for a
-// tile taken, else its face as a digit of base 44 (0-9, a-z, A-H).
-void loadboard(const char *board) {
-    const std::string digits = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGH";
-    scanlayout(layout);
-    ASSERT_EQ(strlen(board), static_cast<size_t>(NUMTILES));
-    for (int i = 0; i < NUMTILES; i++) {
-        if (board[i] == '.') {
-            tiles[i].flags |= TF_REMOVED;
-        } else {
-            tiles[i].face = static_cast<int>(digits.find(board[i]));
-        }
-    }
-}
-
 // Boards of random games that took the solver longest in the benchmark, in
 // the characters loadboard reads. Too large for the plain search, and
 // those the split search must back out of choices for: a win must replay,
@@ -136,7 +121,7 @@ TEST(Solver, HardBoardsOfTheBenchmark) {
         {"tm9502rui64r.43xd0Ef8rto.woqc54b2ih53v06c.B.r.1v5v.22.pa8bv778Fe.j.o8hmoqcxljk9774pdpeflt16s.3.Dw3..6.s09nfbgcsupjdx1s1h.dHgxnhujf.A.GmCtka9mbu.", SOLVE_LOST},  // 30.1 ms
     };
     for (const auto &c : cases) {
-        loadboard(c.board);
+        ASSERT_TRUE(loadboard(c.board)) << c.board;
         for (int budget : {1500, 0}) {
             solveplainbudget = budget;
             int got = solvewhole();
@@ -165,7 +150,7 @@ TEST(Solver, SearchesNoMoreThanItMust) {
         {".3rdnkwDma..Biqqfdxxj8HAp5.lj.r..kg.w9.m0.sx..htm5.pg.xw9.h48.t7se.00q.0..sfsg.ie.m6j.p72id7fe.ah4.8t.g..a642liujnC......9.atwdvq8h.Gvp4f9u7oe3o", SOLVE_WIN, 150},
     };
     for (const auto &c : cases) {
-        loadboard(c.board);
+        ASSERT_TRUE(loadboard(c.board)) << c.board;
         solveplainbudget = 0;
         solvenodes = 0;
         int got = solvewhole();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -116,4 +117,18 @@ int solvewhole() {
     while ((v = solvestep(2000)) == SOLVE_THINKING) {
     }
     return v;
+}
+
+bool loadboard(const char *board) {
+    const std::string digits = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGH";
+    scanlayout(layout);
+    if (std::string(board).size() != NUMTILES) return false;
+    for (int i = 0; i < NUMTILES; i++) {
+        if (board[i] == '.') {
+            tiles[i].flags |= TF_REMOVED;
+        } else {
+            tiles[i].face = static_cast<int>(digits.find(board[i]));
+        }
+    }
+    return true;
 }

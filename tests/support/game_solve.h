@@ -21,3 +21,9 @@ int randommove();
 
 // Decides the board in tiles to the end in slices; the verdict.
 int solvewhole();
+
+// Deals and then puts a board on the table, a tile a character in table
+// order: '.' for a tile taken, else its face as a digit of base 44 (0-9,
+// a-z, A-H). False, and the deal's board left, unless there are exactly
+// NUMTILES characters.
+bool loadboard(const char *board);
