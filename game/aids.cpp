@@ -159,7 +159,6 @@ static const char *note;         // a passing answer, until the next key or clic
 static uint32_t hintuntil;       // gticks when the hint goes out
 static uint32_t dealtat;         // gticks of the deal
 static int takenback;            // pairs undone since the deal
-static int shufflesmade;         // shuffles made since the deal, undone or not
 // A search still without a verdict after this long is no answer to wait for.
 constexpr uint32_t THINKINGLONG = 2000;
 
@@ -202,18 +201,17 @@ static int wayout() {
     return recall(b) == SOLVE_WIN ? 0 : 1;
 }
 
-// Fits the prompt area, which ends at the screen's right edge.
-constexpr int PROMPTCHARS = 140 / GLYPHW;
 
 static void setclearedtext() {
     uint32_t s = (gticks() - dealtat) / 1000, m = s / 60;
     s %= 60;
-    if (shufflesmade == 0) {
+    // The shuffles that stand in the game cleared: one taken back did not help.
+    if (shuffled == 0) {
         snprintf(clearedtext, sizeof clearedtext, "Cleared %u:%02u, %d back", m, s, takenback);
         return;
     }
-    int n = snprintf(clearedtext, sizeof clearedtext, "Cleared %u:%02u %d back %d S", m, s, takenback, shufflesmade);
-    if (n > PROMPTCHARS) snprintf(clearedtext, sizeof clearedtext, "Cleared %u:%02u %db %dS", m, s, takenback, shufflesmade);
+    int n = snprintf(clearedtext, sizeof clearedtext, "Cleared %u:%02u %d back %d S", m, s, takenback, shuffled);
+    if (n > PROMPTCHARS) snprintf(clearedtext, sizeof clearedtext, "Cleared %u:%02u %db %dS", m, s, takenback, shuffled);
 }
 
 static void setstanding() {
@@ -337,7 +335,6 @@ void aidsdealt() {
     asked = ASKNOTHING;
     note = nullptr;
     takenback = 0;
-    shufflesmade = 0;
     dealtat = gticks();
     for (rememberedboard &r : remembered) r.verdict = SOLVE_THINKING;
     readboard(known);
@@ -377,7 +374,6 @@ int aidsinput(int code) {
         } else if (!shuffle()) {
             note = aidnoshuffle;
         } else {
-            shufflesmade++;
             setstanding();
         }
         return 1;
@@ -404,7 +400,6 @@ void aidsturn(int on) {
     // Switched on mid-game: the time and the pairs taken back count from
     // here, and the board is decided as it stands.
     takenback = 0;
-    shufflesmade = 0;
     dealtat = gticks();
     known = boardstate{};
     verdict = SOLVE_THINKING;

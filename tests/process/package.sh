@@ -21,9 +21,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), expected $version"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
-# The README names these three: a library more or less is news for it too.
+# The README names these two: a library more or less is news for it too.
 names=$(field Depends | tr ',' '\n' | awk '{ print $1 }' | sort | tr '\n' ' ')
-[ "$names" = "libc6 libsdl1.2debian libstdc++6 " ] || fail "Depends: '$(field Depends)', not libc6, libsdl1.2debian and libstdc++6"
+[ "$names" = "libc6 libsdl1.2debian " ] || fail "Depends: '$(field Depends)', not libc6 and libsdl1.2debian"
 dpkg-deb -I "$deb" >"$scratch/info" || fail "dpkg-deb -I failed"
 grep -q '^ Description: tile-matching solitaire$' "$scratch/info" || fail "no description: $(cat "$scratch/info")"
 
