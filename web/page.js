@@ -375,7 +375,7 @@ function presented() {
   const record = readtext(Module._websave());
   const faces = record.split('\n').find((line) => line.startsWith('faces '));
   if (!dealt || dealt.faces !== faces) dealt = { faces, at: Date.now() };
-  if (storage((s) => { s.setItem(STORED, record); s.setItem(DEALT, JSON.stringify(dealt)); return true; })) written = record;
+  storage((s) => { s.setItem(STORED, record); s.setItem(DEALT, JSON.stringify(dealt)); });
   const text = readtext(Module._webprompt());
   if (text !== shownprompt) prompt.textContent = shownprompt = text;
   const number = Module._webdeal(), day = Module._webdaily();
@@ -409,10 +409,9 @@ context.putImageData = function (...args) {
 
 // Two tabs on one game would each play a copy of their own, and the later
 // move would store over the other tab's. The stored game is the one that
-// counts: a tab whose game has been stored over (by another tab, or while
-// this one lay in the back/forward cache) stops playing, says so, and
-// offers the game as it now stands, or a new deal.
-let written = null;  // the record this tab stored last
+// counts: a tab whose game another tab has stored over stops playing, says
+// so, and offers the game as it now stands, or a new deal. The browser tells
+// a page that lay in its back/forward cache when it comes back.
 function behind() {
   if (!running) return;
   stopped();
@@ -425,10 +424,7 @@ function behind() {
   document.getElementById('resume').focus({ preventScroll: true });
 }
 window.addEventListener('storage', (event) => {
-  if ((event.key === STORED || event.key === null) && event.newValue !== written) behind();
-});
-window.addEventListener('pageshow', (event) => {
-  if (event.persisted && storage((s) => s.getItem(STORED)) !== written) behind();
+  if (event.key === STORED) behind();
 });
 
 // ---- starting and ending ----

@@ -139,7 +139,7 @@ test('Resume after Escape on a deal asked for by number goes on with it, not wit
   await page.close();
 });
 
-test('a page left and come back to is kept whole by the browser and plays on', async () => {
+test('a page left and come back to is kept whole by the browser and plays on, unless another tab has played on', async () => {
   const { page, errors } = await open(run.browser, run.server.url);
   const client = await page.createCDPSession();
   await client.send('Page.enable');
@@ -160,7 +160,19 @@ test('a page left and come back to is kept whole by the browser and plays on', a
   assert.equal(got.length, want.length, 'frames before and after');
   got.forEach((frame, i) => assert.equal(firstdifference(frame, want[i]), '', `frame ${i}`));
   assert.equal(await statustext(page), '');
-  assert.deepEqual(errors, []);
+  // Left again, and the game played on in another tab meanwhile: come back
+  // to, the page says so.
+  await page.goto('about:blank');
+  const other = await open(run.browser, run.server.url, { context: page.browserContext() });
+  await settle(other.page, 1);
+  await other.page.click('#buttons button[data-input="background"]');
+  await settle(other.page, 2);
+  await other.page.close();
+  await page.goBack();
+  assert.equal(await page.evaluate(() => window.pagodaleft), true, `the page loaded again: ${reasons.join(', ')}`);
+  await page.waitForFunction(() => document.getElementById('status').textContent ===
+    'This game has been played on in another tab.', { timeout: 10000 });
+  assert.deepEqual([...errors, ...other.errors], []);
   await page.close();
 });
 
