@@ -453,15 +453,15 @@ function ended(code) {
     again.focus({ preventScroll: true });
   }
 }
-function reopen() {
+function reopen(...leave) {
   const asked = new URLSearchParams(location.search);
-  asked.delete('deal');
+  for (const name of leave) asked.delete(name);
   location.replace(location.pathname + (asked.size ? '?' + asked : ''));
 }
-document.getElementById('resume').addEventListener('click', reopen);
+document.getElementById('resume').addEventListener('click', () => reopen('deal'));
 document.getElementById('fresh').addEventListener('click', () => {
   storage((s) => { s.removeItem(STORED); s.removeItem(DEALT); });
-  reopen();
+  reopen('deal', 'daily');
 });
 again.addEventListener('click', () => location.reload());
 

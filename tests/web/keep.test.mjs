@@ -123,7 +123,7 @@ test('a tab whose game another tab plays on says so, loses nothing, and goes on 
   await first.page.close();
 });
 
-test('Resume after Escape on a deal asked for by number goes on with it, not with that deal afresh', async () => {
+test('after Escape, Resume on a deal asked for by number goes on with it, and New deal on the daily deal deals another', async () => {
   const { page, errors } = await open(run.browser, run.server.url + '?deal=5&aids=1');
   await settle(page, 1);
   const deal = await faces(page);
@@ -135,6 +135,17 @@ test('Resume after Escape on a deal asked for by number goes on with it, not wit
   assert.equal(new URL(page.url()).search, '?aids=1', 'the page\'s other settings kept');
   assert.equal(await history(page), 2);
   assert.deepEqual(await faces(page), deal);
+  // New deal after Escape on the daily deal is another deal, not the daily one again.
+  await page.goto(run.server.url + '?daily=1');
+  await settle(page, 1);
+  const day = await page.evaluate(() => Module._webdaily());
+  assert.ok(day > 0, 'the daily deal');
+  await play(page, String((await codes(page)).end));
+  await waitstatus(page, 'The game has ended.');
+  await Promise.all([page.waitForNavigation(), page.click('#fresh')]);
+  await settle(page, 1);
+  assert.equal(new URL(page.url()).search, '');
+  assert.equal(await page.evaluate(() => Module._webdaily()), 0, 'a deal other than the daily deal');
   assert.deepEqual(errors, []);
   await page.close();
 });
