@@ -2,7 +2,8 @@
 // folder named on the command line: a fresh deal; a game under way with
 // pairs removed, one taken back and a tile selected; one with shuffles among
 // its pairs, the last taken back; and one with every shuffle the history
-// holds, the longest record there is. With --max-len instead it prints the
+// holds, the longest record there is; and a daily deal kept with --keep,
+// its number, date and play before the board. With --max-len instead it prints the
 // most bytes a record can have, the longest input worth fuzzing.
 #include <cstdio>
 #include <cstdlib>
@@ -101,5 +102,16 @@ int main(int argc, char **argv) {
     undo();
     undo();
     write(folder + "/allshuffles.txt");
+
+    // The daily deal of 2027-01-04 kept, two pairs taken and one put back.
+    keepon = 1;
+    dailydate = 20270104;
+    dealnumber = dailydeal(dailydate);
+    aidsbeforedeal();
+    deal();
+    takepair();
+    takepair();
+    undo();
+    write(folder + "/daily.txt");
     return 0;
 }
