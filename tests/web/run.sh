@@ -21,8 +21,11 @@ for tool in chromium node npm; do
 done
 # The page shows classic SDL 1.2's colours; sdl12-compat rounds some of
 # them otherwise, so the desktop frames to hold the page against are classic
-# SDL 1.2's (the suite's first run).
-if ldd "$webframes" | grep -q sdl12-compat; then
+# SDL 1.2's (the suite's first run). The libraries are read whole before
+# they are searched: grep -q ending at the first match would leave ldd
+# writing into a closed pipe, and pipefail would count that as no match.
+libraries=$(ldd "$webframes")
+if [[ $libraries == *sdl12-compat* ]]; then
   echo "skipped: the page's frames are held against classic SDL 1.2, not sdl12-compat"
   exit 77
 fi
