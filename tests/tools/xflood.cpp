@@ -10,20 +10,14 @@
 // Prints, in milliseconds since 1970 (bash's EPOCHREALTIME in ms), "key T"
 // when each press has reached the server, then "end T" when the last event
 // has, and "events N" and "rate R" (events a second).
-#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
-static double now() {
-    timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
+#include "support/xclient.h"
 
 int main(int argc, char **argv) {
     bool clicks = argc == 4 && strcmp(argv[3], "clicks") == 0;
@@ -33,11 +27,7 @@ int main(int argc, char **argv) {
     }
     double length = atof(argv[1]);
     int presses = atoi(argv[2]);
-    Display *display = XOpenDisplay(nullptr);
-    if (!display) {
-        fprintf(stderr, "xflood: no display\n");
-        return 1;
-    }
+    Display *display = xconnect("xflood");
     int event, error, major, minor;
     if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
         fprintf(stderr, "xflood: the server has no XTest\n");
@@ -49,7 +39,7 @@ int main(int argc, char **argv) {
     // columns. Synced now and then, so the storm is what the server delivers
     // and not a pile of requests waiting in the socket.
     auto storm = [&](double until) {
-        while (now() < until) {
+        while (epochms() < until) {
             if (clicks) {
                 XTestFakeButtonEvent(display, 1, True, 0);
                 XTestFakeButtonEvent(display, 1, False, 0);
@@ -61,7 +51,7 @@ int main(int argc, char **argv) {
             if (++rounds % 1024 == 0) XSync(display, False);
         }
     };
-    double start = now();
+    double start = epochms();
     // Each press comes in a short lull, so the game surely takes it in, and
     // its release in the thick of the storm, where SDL's full queue is
     // likely to drop it.
@@ -70,9 +60,9 @@ int main(int argc, char **argv) {
         storm(start + gap * k);
         XTestFakeKeyEvent(display, enter, True, 0);
         XSync(display, False);
-        double pressed = now();
+        double pressed = epochms();
         printf("key %.1f\n", pressed);
-        while (now() < pressed + 30) {
+        while (epochms() < pressed + 30) {
         }
         storm(pressed + gap / 2);
         // Not synced: the storm goes on around the release without a pause.
@@ -81,7 +71,7 @@ int main(int argc, char **argv) {
     }
     storm(start + length);
     XSync(display, False);
-    double finish = now();
+    double finish = epochms();
     printf("end %.1f\nevents %ld\n", finish, sent);
     if (finish > start) printf("rate %.0f\n", static_cast<double>(sent) * 1e3 / (finish - start));
     XCloseDisplay(display);
