@@ -2,7 +2,7 @@
 // lock, the game in hand written after every change and at the end and
 // taken up again at start, a number for every deal, the play of the deal
 // (its clock, the pairs taken back, the aids), and the records updated as
-// deals are dealt and cleared. Nothing here runs without --keep.
+// deals are played and cleared. Nothing here runs without --keep.
 #include <sys/time.h>
 
 #include <cstdio>
@@ -56,7 +56,6 @@ void keepbeforestart() {
     drawn = 1;
 }
 
-// Within what a record holds, however long the game was left open.
 // What a step of the game changes, to tell a step from a repaint of the
 // same game; taken afresh, without a step, after a deal or a record taken up.
 struct stepsign {
@@ -75,6 +74,7 @@ static bool stepped() {
     return changed;
 }
 
+// Within what a record holds, however long the game was left open.
 static int played() {
     if (playcleared) return playms;
     long long ms = static_cast<long long>(playms) + static_cast<uint32_t>(gticks() - playsince);
@@ -100,6 +100,7 @@ void keepresume(const gamestate &s) {
     playaids = s.aids;
     playcleared = s.cleared;
     playcounted = s.removed > 0 || s.backed > 0;
+    clearedtext[0] = '\0';
     if (dealnumber >= 0) dealtitle();
 }
 
@@ -234,6 +235,7 @@ void keepdealt() {
     playaids = aidson;
     playcleared = 0;
     playcounted = 0;
+    clearedtext[0] = '\0';
     putgame();
 }
 
@@ -259,6 +261,9 @@ int keepchanged() {
             clearedline(playms / 1000, *b, clearedtext, sizeof clearedtext);
         }
     }
+    // A cleared board taken up again says so again, with the records as now.
+    boardrecord *b = empty && playcleared && !clearedtext[0] ? recordsof(&kept, recordname()) : nullptr;
+    if (b) clearedline(playms / 1000, *b, clearedtext, sizeof clearedtext);
     if (empty && playcleared && clearedtext[0]) msg = clearedtext;
     if (!empty && msg == clearedtext) msg = clickonatile;
     putgame();

@@ -477,6 +477,7 @@ TEST(KeepStart, AClearedBoardIsCountedOnceAndShowsItsTime) {
     mainpass();
     EXPECT_STREQ(msg, "Cleared 0:00, a best!");
     EXPECT_EQ(slurp(dir + "records"), cleared);
+    std::string clearedgame = staterecord();
     // Enter: a fresh number, counted as played at its first pair.
     long was = dealnumber;
     addcode(KEY_ENTER);
@@ -490,6 +491,15 @@ TEST(KeepStart, AClearedBoardIsCountedOnceAndShowsItsTime) {
     }
     mainpass();
     EXPECT_EQ(removed, 2);
+    EXPECT_EQ(slurp(dir + "records"), "pagoda-records 1\nboard Pyramid\ndeals 2 1 0 0 0 0\ntimes 0\nend\n");
+    // The cleared board taken up again, as the page does after start-up:
+    // its line again, and nothing counted twice.
+    gamestate s;
+    ASSERT_EQ(parsestate(clearedgame.data(), static_cast<int>(clearedgame.size()), &s), ST_OK);
+    applystate(s);
+    msg = clickonatile;
+    keepchanged();
+    EXPECT_STREQ(msg, "Cleared 0:00, a best!");
     EXPECT_EQ(slurp(dir + "records"), "pagoda-records 1\nboard Pyramid\ndeals 2 1 0 0 0 0\ntimes 0\nend\n");
     EXPECT_EQ(slurp(dir + "game").find("pagoda-game 1\ndeal " + std::to_string(dealnumber) + "\n"), 0u);
 }
