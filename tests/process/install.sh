@@ -132,6 +132,12 @@ ln -s "$root$bin/pagoda" "$scratch/links/pagoda"
 for launcher in "$root$bin/pagoda" "$scratch/links/pagoda"; do
   launchedgame "$launcher" "$root$game/pagoda" "$root$share" "$launcher"
 done
+# It keeps the game (in the tests' own state folder), unless PAGODA_KEEP
+# says otherwise.
+[ -f "$XDG_STATE_HOME/pagoda/game" ] || fail "the installed launcher kept no game in $XDG_STATE_HOME"
+rm -rf "$XDG_STATE_HOME"
+PAGODA_KEEP=0 launchedgame "$root$bin/pagoda" "$root$game/pagoda" "$root$share" "the launcher with PAGODA_KEEP=0"
+[ ! -e "$XDG_STATE_HOME" ] || fail "the launcher with PAGODA_KEEP=0 kept $(ls -R "$XDG_STATE_HOME")"
 
 # Without its pictures the launcher ends with the game's own status for them.
 mv "$root$share" "$root$share.away"
