@@ -34,7 +34,7 @@ void repaintfloor() {
     static const uint8_t *background = placedbuffer(2 * static_cast<size_t>(vxsize) * vysize, videomem, 2048);
     const size_t rowbytes = 2 * static_cast<size_t>(vxsize);
     for (int y = 0; y < vysize; y++) memcpy(screenrow(0, y), background + static_cast<size_t>(y) * rowbytes, rowbytes);
-    for (const tile &t : tiles) {
+    for (const tile &t : boardtiles()) {
         if (t.flags & TF_REMOVED) continue;
         const uint8_t *src = tilesgs.image + (t.face / CELLSPERROW) * CELLH * tilesgs.xsize + (t.face % CELLSPERROW) * CELLW;
         for (int j = 0; j < FACEH; j++, src += tilesgs.xsize) {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static tile board[NUMTILES];
+    static tile board[MAXTILES];
     memcpy(board, tiles, sizeof tiles);
     const char *text = reinterpret_cast<const char *>(data);
     int length = size < 65536 ? static_cast<int>(size) : 65536;

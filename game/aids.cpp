@@ -45,14 +45,14 @@ int aidsrand() {
 
 // The board the verdict is about: which tiles are on it, and the faces.
 struct boardstate {
-    uint8_t on[NUMTILES];
-    uint8_t face[NUMTILES];
+    uint8_t on[MAXTILES];
+    uint8_t face[MAXTILES];
 };
 
 static boardstate known;       // the board of the verdict below
 static int verdict;            // SOLVE_ of known; SOLVE_THINKING while the solver works
 static uint32_t searchsince;   // gticks when the solver began on known
-static int order[NUMTILES];    // with SOLVE_WIN, an order that clears known
+static int order[MAXTILES];    // with SOLVE_WIN, an order that clears known
 static int orderlength;
 
 // Positions already decided, for the way back: a slot for each hash, holding
@@ -66,7 +66,7 @@ static rememberedboard remembered[MEMORY];
 
 static size_t slotof(const boardstate &b) {
     uint64_t h = 1469598103934665603u;
-    for (int i = 0; i < NUMTILES; i++) {
+    for (int i = 0; i < tilecount; i++) {
         h = (h ^ (b.on[i] ? 64u + b.face[i] : 0u)) * 1099511628211u;
     }
     return static_cast<size_t>((h >> 32) % MEMORY);  // the low bits of this hash mix least
@@ -84,7 +84,8 @@ static int recall(const boardstate &b) {
 }
 
 static void readboard(boardstate &b) {
-    for (int i = 0; i < NUMTILES; i++) {
+    b = boardstate{};  // the records past the board's compare equal
+    for (int i = 0; i < tilecount; i++) {
         b.on[i] = !(tiles[i].flags & TF_REMOVED);
         b.face[i] = static_cast<uint8_t>(tiles[i].face);
     }
@@ -101,15 +102,15 @@ static void setverdict(int v, const int *o, int n) {
 // or putting back a pair onto a winnable board, keeps a verdict without a
 // search; a lost board stays lost whatever is taken from it.
 static void newboard(const boardstate &now) {
-    int gone[NUMTILES], ngone = 0, back[NUMTILES], nback = 0;
+    int gone[MAXTILES], ngone = 0, back[MAXTILES], nback = 0;
     bool samefaces = true;
-    for (int i = 0; i < NUMTILES; i++) {
+    for (int i = 0; i < tilecount; i++) {
         if (known.on[i] && !now.on[i]) gone[ngone++] = i;
         if (!known.on[i] && now.on[i]) back[nback++] = i;
         if (now.on[i] && known.face[i] != now.face[i]) samefaces = false;
     }
     int was = verdict;
-    int wasorder[NUMTILES], waslength = orderlength;
+    int wasorder[MAXTILES], waslength = orderlength;
     memcpy(wasorder, order, sizeof order);
     known = now;
     if (samefaces && nback == 0 && was == SOLVE_LOST) {
@@ -130,7 +131,7 @@ static void newboard(const boardstate &now) {
         // The pair put back can go first again.
         setfreebits();
         if (isfree(tiles[back[0]]) && isfree(tiles[back[1]])) {
-            int o[NUMTILES];
+            int o[MAXTILES];
             o[0] = back[0];
             o[1] = back[1];
             memcpy(o + 2, wasorder, sizeof(int) * static_cast<size_t>(waslength));
@@ -145,7 +146,7 @@ static void newboard(const boardstate &now) {
     if (was == SOLVE_WIN)
         solvesuggest(wasorder, waslength);
     else
-        solvesuggest(solution, NUMTILES);
+        solvesuggest(solution, tilecount);
 }
 
 // ---- what the player asked for ----
@@ -163,14 +164,14 @@ static int takenback;            // pairs undone since the deal
 constexpr uint32_t THINKINGLONG = 2000;
 
 static void endhint() {
-    for (tile &t : tiles) t.flags &= ~TF_HINT;
+    for (int i = 0; i < tilecount; i++) tiles[i].flags &= ~TF_HINT;
     hintuntil = 0;
 }
 
 static bool freepairleft() {
     setfreebits();
-    for (int i = 0; i < NUMTILES; i++)
-        for (int j = i + 1; j < NUMTILES; j++)
+    for (int i = 0; i < tilecount; i++)
+        for (int j = i + 1; j < tilecount; j++)
             if (isfree(tiles[i]) && isfree(tiles[j]) && match(tiles[i].face, tiles[j].face)) return true;
     return false;
 }
@@ -180,7 +181,7 @@ static const char *standing;
 
 static bool boardempty() {
     bool empty = true;
-    for (const tile &t : tiles) empty = empty && (t.flags & TF_REMOVED);
+    for (int i = 0; i < tilecount; i++) empty = empty && (tiles[i].flags & TF_REMOVED);
     return empty;
 }
 
@@ -246,14 +247,14 @@ int aidswarning() {
 // the next pair of matching faces from those on the board. The order it
 // played is the verdict. False when no such game clears them.
 static bool shuffle() {
-    int saved[NUMTILES];
-    for (int i = 0; i < NUMTILES; i++) saved[i] = tiles[i].flags;
-    int onboard[NUMTILES], n = 0;
-    for (int i = 0; i < NUMTILES; i++)
+    int saved[MAXTILES];
+    for (int i = 0; i < tilecount; i++) saved[i] = tiles[i].flags;
+    int onboard[MAXTILES], n = 0;
+    for (int i = 0; i < tilecount; i++)
         if (!(saved[i] & TF_REMOVED)) onboard[n++] = i;
     // The faces on the board paired as the deal pairs them.
-    int pairs[NUMTILES], npairs = 0;
-    bool used[NUMTILES] = {};
+    int pairs[MAXTILES], npairs = 0;
+    bool used[MAXTILES] = {};
     for (int a = 0; a < n; a++) {
         if (used[a]) continue;
         for (int b = a + 1; b < n; b++) {
@@ -275,15 +276,15 @@ static bool shuffle() {
             pairs[2 * j + m] = t;
         }
     }
-    int played[NUMTILES];
+    int played[MAXTILES];
     bool cleared = false;
     for (int attempt = 0; attempt < 200 && !cleared; attempt++) {
-        for (int i = 0; i < NUMTILES; i++) tiles[i].flags = saved[i];
+        for (int i = 0; i < tilecount; i++) tiles[i].flags = saved[i];
         cleared = true;
         for (int s = 0; s < n && cleared; s += 2) {
             setfreebits();
-            int open[NUMTILES], nopen = 0;
-            for (int i = 0; i < NUMTILES; i++)
+            int open[MAXTILES], nopen = 0;
+            for (int i = 0; i < tilecount; i++)
                 if (isfree(tiles[i])) open[nopen++] = i;
             if (nopen < 2) {
                 cleared = false;
@@ -299,10 +300,10 @@ static bool shuffle() {
             }
         }
     }
-    for (int i = 0; i < NUMTILES; i++) tiles[i].flags = saved[i];
+    for (int i = 0; i < tilecount; i++) tiles[i].flags = saved[i];
     if (!cleared) return false;
-    int faces[NUMTILES];
-    for (int i = 0; i < NUMTILES; i++) faces[i] = tiles[i].face;
+    int faces[MAXTILES];
+    for (int i = 0; i < tilecount; i++) faces[i] = tiles[i].face;
     for (int s = 0; s < n; s++) faces[played[s]] = pairs[s];
     if (!recordshuffle(faces)) return false;
     readboard(known);
@@ -313,12 +314,15 @@ static bool shuffle() {
 // ---- the main loop's calls ----
 
 void dealtitle() {
-    char title[48];
+    if (!layoutname()[0] && dealnumber < 0) return;  // the window keeps its first title
+    char title[LAYOUTNAME + 48] = "Pagoda";
+    size_t n = strlen(title);
+    if (layoutname()[0]) n += static_cast<size_t>(snprintf(title + n, sizeof title - n, " - %s", layoutname()));
     if (dailydate)
-        snprintf(title, sizeof title, "Pagoda - daily %04d-%02d-%02d", dailydate / 10000, dailydate / 100 % 100,
+        snprintf(title + n, sizeof title - n, " - daily %04d-%02d-%02d", dailydate / 10000, dailydate / 100 % 100,
                  dailydate % 100);
-    else
-        snprintf(title, sizeof title, "Pagoda - deal %ld", dealnumber);
+    else if (dealnumber >= 0)
+        snprintf(title + n, sizeof title - n, " - deal %ld", dealnumber);
     settitle(title);
 }
 
@@ -329,7 +333,7 @@ void aidsbeforedeal() {
 }
 
 void aidsdealt() {
-    if (dealnumber >= 0) dealtitle();
+    dealtitle();
     if (!aidson) return;
     endhint();
     asked = ASKNOTHING;
@@ -338,7 +342,7 @@ void aidsdealt() {
     dealtat = gticks();
     for (rememberedboard &r : remembered) r.verdict = SOLVE_THINKING;
     readboard(known);
-    setverdict(SOLVE_WIN, solution, NUMTILES);
+    setverdict(SOLVE_WIN, solution, tilecount);
     setstanding();
     // Shuffles take their numbers from the same generator: a numbered deal
     // shuffles the same way everywhere.
@@ -417,7 +421,7 @@ int aidspass() {
     readboard(now);
     if (memcmp(&now, &known, sizeof now) != 0) {
         int before = 0, after = 0;
-        for (int i = 0; i < NUMTILES; i++) {
+        for (int i = 0; i < tilecount; i++) {
             before += known.on[i];
             after += now.on[i];
         }

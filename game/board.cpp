@@ -1,8 +1,8 @@
-// board.cpp -- the tile records, the built-in layout, the matching rule and
-// the prompt.
+// board.cpp -- the tile records, the built-in layout, the layout played, the
+// matching rule and the prompt.
 #include "game/game.h"
 
-tile tiles[NUMTILES];
+tile tiles[MAXTILES];
 int tilecount;
 
 const char *const clickonatile = "Click on a tile";
@@ -38,6 +38,19 @@ static constexpr bool layoutfits(const int *table) {
     return count == NUMTILES;
 }
 static_assert(layoutfits(layout), "the layout must hold exactly 144 tiles at columns and rows 0..35, levels 0..6");
+
+static constexpr boardlayout builtin() {
+    boardlayout l{};
+    const char name[] = "Pyramid";
+    for (size_t i = 0; i < sizeof name; i++) l.name[i] = name[i];
+    int i = 0;
+    for (; layout[i] != 0; i += 3)
+        for (int k = 0; k < 3; k++) l.table[i + k] = layout[i + k];
+    l.table[i] = 0;
+    return l;
+}
+constinit const boardlayout pyramid = builtin();
+constinit boardlayout boardnow = builtin();
 
 // Faces 0..33 match their own face only. The bonus faces 36..43 come in two
 // groups of four, and any two faces of one group match.

@@ -13,7 +13,8 @@ void setfreebits() {
     memset(grid, 0, sizeof grid);
     auto cell = [&grid](int c, int r) -> uint8_t & { return grid[r + OFFSET][c + OFFSET]; };
 
-    for (tile &t : tiles) {
+    for (int i = 0; i < tilecount; i++) {
+        tile &t = tiles[i];
         t.flags &= ~COMPUTED;
         if (t.flags & TF_REMOVED) continue;
         auto b = static_cast<uint8_t>(1 << t.level);
@@ -24,7 +25,8 @@ void setfreebits() {
     }
 
     // Removed tiles get bits too; they describe the surroundings and nobody reads them.
-    for (tile &t : tiles) {
+    for (int i = 0; i < tilecount; i++) {
+        const tile &t = tiles[i];
         int b = 1 << t.level, up = 1 << (t.level + 1);
         int x = t.gx, y = t.gy;
         int left = (cell(x - 1, y) | cell(x - 1, y + 1)) & b;
@@ -34,11 +36,12 @@ void setfreebits() {
         int bottom = (cell(x, y + 2) | cell(x + 1, y + 2)) & b;
         // Only the level directly above covers a tile.
         int cover = (cell(x, y) | cell(x + 1, y) | cell(x, y + 1) | cell(x + 1, y + 1)) & up;
-        if ((left && (rightup || rightdown)) || cover) t.flags |= TF_BLOCKED;
-        if (!rightup) t.flags |= TF_OPEN_RIGHT_UP;
-        if (!rightdown) t.flags |= TF_OPEN_RIGHT_DOWN;
-        if (!top) t.flags |= TF_OPEN_TOP;
-        if (!left) t.flags |= TF_OPEN_LEFT;
-        if (!bottom) t.flags |= TF_OPEN_BOTTOM;
+        int &flags = tiles[i].flags;
+        if ((left && (rightup || rightdown)) || cover) flags |= TF_BLOCKED;
+        if (!rightup) flags |= TF_OPEN_RIGHT_UP;
+        if (!rightdown) flags |= TF_OPEN_RIGHT_DOWN;
+        if (!top) flags |= TF_OPEN_TOP;
+        if (!left) flags |= TF_OPEN_LEFT;
+        if (!bottom) flags |= TF_OPEN_BOTTOM;
     }
 }

@@ -2,12 +2,46 @@
 // The game calls gfx and font; they never call back, except nomem.
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "gfx/gfx.h"
 
 // The game's own screen, SCREENW x SCREENH pixels: what the board is laid
 // out on, and the window's size at scale 1.
 constexpr int SCREENW = 640, SCREENH = 400;
+
+// ---- layouts (layouts.cpp) ----
+
+// A board layout: its name and a table in the form scanlayout takes ({n, gx, gy} rows: n > 0 a
+// stack of n tiles on levels 0..n-1, n < 0 one tile on level ~n; a lone 0 ends the table).
+constexpr int MAXTILES = 288;               // the most tiles a layout may hold
+constexpr int LAYOUTINTS = 3 * MAXTILES + 1;
+constexpr int LAYOUTNAME = 48;              // bytes of a name with its NUL
+struct boardlayout {
+    char name[LAYOUTNAME];
+    int table[LAYOUTINTS];
+};
+
+// The built-in pyramid, named "Pyramid": the layout of the bare game.
+extern const boardlayout pyramid;
+// The layout start-up and Enter deal; the pyramid unless the command line
+// chose another, which readylayout must have passed first.
+extern boardlayout boardnow;
+
+// The board's verdict on a layout a reader filled: 0 when it can be played,
+// with its rows put in the order the painter needs and moved to the place
+// they take on the screen layoutscreen gives; -1 with a one-line reason in
+// why (whysize bytes, no newline) and the layout as it was otherwise.
+int readylayout(boardlayout *l, char *why, int whysize);
+// The game screen a table needs, in pixels: 640 x 400 for the pyramid and
+// every layout that fits it; for the others a size of their own.
+void layoutscreen(const int *table, int *width, int *height);
+// The name of boardnow, "" for the pyramid: the name a record and the
+// window's title give it.
+const char *layoutname();
+// A new game on boardnow, at start-up and on Enter: the numbered deal's
+// generator first, the deal, then the title and the aids.
+void newdeal();
 
 // ---- board model (board.cpp) ----
 
@@ -20,7 +54,7 @@ struct tile {
     int px;      // screen x of the reference point: tilepx
     int py;      // screen y of the reference point: tilepy
     int level;   // 0 at the bottom
-    int face;    // 0..33 four times each, 36..43 once each
+    int face;    // 0..43 but 34 and 35, dealt by whole groups: see scanlayout
     int flags;   // TF_ bits
 };
 
@@ -36,10 +70,13 @@ constexpr int TF_OPEN_BOTTOM = 0x040;      // nothing against the bottom edge
 constexpr int TF_SELECTED = 0x100;         // chosen by the player, shown lightened
 constexpr int TF_HINT = 0x200;             // shown lightened for a while by the aids' hint
 
-constexpr int NUMTILES = 144;
+constexpr int NUMTILES = 144;  // the pyramid's tiles
 
-extern tile tiles[NUMTILES];  // named everywhere by index: its place in the layout
-extern int tilecount;         // records filled by the last deal (144); written by the deal
+// Named everywhere by index: its place in the layout. Only the first
+// tilecount records are a board's; those after them are never read.
+extern tile tiles[MAXTILES];
+extern int tilecount;  // records filled by the last deal, even, 2..MAXTILES; written by the deal
+inline std::span<tile> boardtiles() { return {tiles, static_cast<size_t>(tilecount)}; }  // the board's records
 
 // ---- tile geometry ----
 // A tile's reference point moves GXSTEP pixels a half-tile column, GYSTEP a
@@ -64,8 +101,8 @@ constexpr bool inclickbox(const tile &t, int x, int y) {
     return x >= t.px && x < t.px + FACEW && y >= t.py && y < t.py + FACEH;
 }
 
-// Rows {n, gx, gy}: n > 0 a stack of n tiles on levels 0..n-1, n < 0 one tile
-// on level ~n; a lone 0 ends the table.
+// The pyramid's table: rows {n, gx, gy}: n > 0 a stack of n tiles on levels
+// 0..n-1, n < 0 one tile on level ~n; a lone 0 ends the table.
 extern const int layout[];
 
 int match(int a, int b);       // 1 when the two faces may be removed together
@@ -82,7 +119,7 @@ constexpr int PROMPTCHARS = 23;  // the most characters the prompt's corner show
 
 // Tile indices in removal order. The deal writes the whole clearing order
 // it found; play records each pair the player removes over it.
-extern int solution[NUMTILES];
+extern int solution[MAXTILES];
 extern int removed;  // leading entries of solution removed by the player; even
 extern int backed;   // pairs undone and redoable, stored after the removed entries
 extern int pairsback;  // pairs undo has put back since the deal, redone or not
@@ -94,8 +131,8 @@ extern int pairsback;  // pairs undo has put back since the deal, redone or not
 constexpr int MAXSHUFFLES = 64;
 struct shufflestep {
     int at;                   // removed when it was made
-    uint8_t before[NUMTILES]; // the faces of every record before it
-    uint8_t after[NUMTILES];  // and after it
+    uint8_t before[MAXTILES]; // the faces of every record before it
+    uint8_t after[MAXTILES];  // and after it
 };
 extern shufflestep shuffles[MAXSHUFFLES];
 extern int shuffled;        // shuffles in force, in order
@@ -103,7 +140,7 @@ extern int shufflesbacked;  // shuffles undone and redoable, stored after them
 
 void resethistory();              // a new deal: nothing removed, nothing to redo
 void recordpair(int si, int ti);  // the player removed tiles si and ti; ends the redo history
-// The faces become faces[0..143], as a step of the history; ends the redo
+// The faces become faces[0..tilecount - 1], as a step of the history; ends the redo
 // history, clears the selection and sets the prompt to "Click on a tile".
 // 0 when MAXSHUFFLES are in force already, and nothing changes.
 int recordshuffle(const int *faces);
@@ -112,8 +149,8 @@ int redo();  // the step undone last is made again; 1 when there was one
 
 // ---- free-tile rule (freebits.cpp) ----
 
-// Recomputes TF_BLOCKED and the five open-side bits of all 144 records from
-// the tiles not removed; every other bit stays as it was.
+// Recomputes TF_BLOCKED and the five open-side bits of the board's records
+// from the tiles not removed; every other bit stays as it was.
 void setfreebits();
 // A tile that may be taken: on the board and not blocked, as setfreebits left it.
 inline bool isfree(const tile &t) { return !(t.flags & (TF_BLOCKED | TF_REMOVED)); }
@@ -122,10 +159,25 @@ inline bool isfree(const tile &t) { return !(t.flags & (TF_BLOCKED | TF_REMOVED)
 
 // Fills tiles from table and deals faces by simulating a game that clears
 // the board, so every deal can be cleared; leaves that removal order in
-// solution, nothing removed or selected, and the history reset.
+// solution, nothing removed or selected, and the history reset. The faces
+// come in whole groups of four, in order, as far as the count needs: the
+// 34 plain faces 0..33, the flowers 36..39, the seasons 40..43, then the
+// same again beyond 144 tiles; the last group may be a pair. The table
+// must hold 2..MAXTILES tiles, an even count, that some game can clear
+// (the pyramid, or a layout readylayout passed).
 void scanlayout(const int *table);
+// Simulated games the deal played, counted since the process began; each
+// deal plays one, and one more for each restart.
+extern long dealattempts;
+// Whether one of trials simulated games of the deal's kind, with the
+// numbers dealrand gives, clears the table's board; leaves tiles filled
+// from the table with their faces unset.
+bool dealable(const int *table, int trials);
 // The random numbers of the deal: rand, or the numbered deals' own generator.
 extern int (*dealrand)();
+// The face the deal gives value j of the count, 0 <= j < MAXTILES, before
+// the shuffle: j / 4 up to 135, then 36..43, then the same from 144 on.
+int dealtface(int j);
 int intcomp(const void *a, const void *b);  // qsort order of shuffle keys: ascending
 
 // ---- solver (solver.cpp) ----
@@ -147,7 +199,7 @@ void solvesuggest(const int *order, int n);
 int solvestep(int us);
 // With SOLVE_WIN: the tiles of the board in an order that takes them, a
 // pair at solveorder[2k] and [2k + 1]; solvelength of them.
-extern int solveorder[NUMTILES];
+extern int solveorder[MAXTILES];
 extern int solvelength;
 extern long solvenodes;  // choices examined since the process began, for the benchmark
 // Positions the short plain search looks at before the split search takes
@@ -189,13 +241,14 @@ extern const char *const aidnoshufflesleft;  // "No shuffles left": MAXSHUFFLES 
 void aidsseed(uint64_t seed);  // the numbered deals' generator starts from seed
 int aidsrand();                // its next number, 0 .. 2^31 - 1, the same on every platform
 
-// Start-up and Enter, around scanlayout: before it, a numbered deal takes
-// the deal's generator seeded by the number; after it the title names the
-// number and the aids start on the new board.
+// newdeal's, around scanlayout: before it, a numbered deal takes the deal's
+// generator seeded by the number; after it the aids start on the new board.
 void aidsbeforedeal();
 void aidsdealt();
-// The window's title for the numbered deal: "Pagoda - deal N", or
-// "Pagoda - daily 2027-01-04" for the daily deal.
+// The window's title: "Pagoda", then the layout unless it is the pyramid,
+// then "deal N" or "daily 2027-01-04" for a numbered deal
+// ("Pagoda - Fortress - deal 12"); the pyramid with no number keeps the
+// window's first title.
 void dealtitle();
 // Every key code and button press of the drain, before the game acts on
 // it: ends a hint or an answer showing, and takes H, S and Backspace. 1
@@ -266,8 +319,9 @@ int mainpass();
 // What a record holds: enough to show the same screen again and to go on
 // undoing and redoing as if the game had never stopped.
 struct gamestate {
-    int faces[NUMTILES];     // each tile's face
-    int solution[NUMTILES];  // the removal order, the history at its front
+    char layout[LAYOUTNAME];  // the layout's name, empty for the pyramid
+    int faces[MAXTILES];     // each tile's face, tilecount of them
+    int solution[MAXTILES];  // the removal order, the history at its front
     int removed;             // as the history's removed and backed
     int backed;
     int selected;            // the selected tile, -1 for none
@@ -280,7 +334,7 @@ struct gamestate {
     int shuffled;
     int shufflesbacked;
     int shuffleat[MAXSHUFFLES];
-    uint8_t shufflefaces[MAXSHUFFLES][NUMTILES];
+    uint8_t shufflefaces[MAXSHUFFLES][MAXTILES];
     // The deal and its play so far, each line only when it holds something.
     long deal;    // dealnumber, -1 for a deal from rand
     int daily;    // dailydate
@@ -291,8 +345,9 @@ struct gamestate {
 };
 constexpr int STATEVERSION = 1;  // the record's form; a record of another is refused
 // Bytes enough for any record and its NUL: the lines of a game without
-// shuffles, and one line of at most 4 + 4 + 3 * NUMTILES bytes a shuffle.
-constexpr int STATESIZE = 2048 + MAXSHUFFLES * 448;
+// shuffles, the layout's name, and one line of at most 4 + 4 + 3 * MAXTILES
+// bytes a shuffle.
+constexpr int STATESIZE = 4096 + MAXSHUFFLES * (8 + 3 * MAXTILES);
 constexpr int MAXCLOCK = 2147483647;  // the most ms a record's clock holds, 24 days
 constexpr int MAXPICTURE = 999;  // the highest picture number a record may name
 
@@ -303,6 +358,7 @@ constexpr int ST_VERSION = 2;   // a record of another version
 constexpr int ST_FACES = 3;     // faces that are not a deal's
 constexpr int ST_HISTORY = 4;   // a history that could not have been played on that deal
 constexpr int ST_SELECTED = 5;  // a selected tile that is no longer on the board
+constexpr int ST_LAYOUT = 6;    // a game on another layout than the board's
 
 void currentstate(gamestate *s);  // the game as it is now
 // The record of s as text into out (size bytes, with its NUL): its length,

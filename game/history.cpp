@@ -5,7 +5,7 @@
 
 #include "game/game.h"
 
-int solution[NUMTILES];
+int solution[MAXTILES];
 int removed;
 int backed;
 int pairsback;
@@ -31,7 +31,7 @@ void recordpair(int si, int ti) {
 }
 
 static void setfaces(const uint8_t *faces) {
-    for (int i = 0; i < NUMTILES; i++) {
+    for (int i = 0; i < tilecount; i++) {
         tiles[i].face = faces[i];
         tiles[i].flags &= ~TF_SELECTED;
     }
@@ -42,7 +42,7 @@ int recordshuffle(const int *faces) {
     if (shuffled == MAXSHUFFLES) return 0;
     shufflestep &s = shuffles[shuffled++];
     s.at = removed;
-    for (int i = 0; i < NUMTILES; i++) {
+    for (int i = 0; i < tilecount; i++) {
         s.before[i] = static_cast<uint8_t>(tiles[i].face);
         s.after[i] = static_cast<uint8_t>(faces[i]);
     }

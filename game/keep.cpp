@@ -66,7 +66,7 @@ static bool signvalid;
 
 static bool stepped() {
     stepsign now{static_cast<int>(dealnumber), removed, backed, shuffled, shufflesbacked, -1, tilesetnumber, bgsetnumber};
-    for (int i = 0; i < NUMTILES; i++)
+    for (int i = 0; i < tilecount; i++)
         if (tiles[i].flags & TF_SELECTED) now.selected = i;
     bool changed = signvalid && memcmp(&now, &sign, sizeof now) != 0;
     sign = now;

@@ -21,7 +21,9 @@ void startup() {
     tilesetnumber = -1;
     bgsetnumber = -1;
     randomize();
-    opendisplay(SCREENW, SCREENH);
+    int w, h;
+    layoutscreen(boardnow.table, &w, &h);
+    opendisplay(w, h);
     atexit(closedisplay);
     initfont();
     tilesgs.image = nullptr;
@@ -52,9 +54,7 @@ void startup() {
     solidrect(0, 0, vxsize, vysize, BGRED, BGGREEN, BGBLUE);
     msg = clickonatile;
     copytoback(0);
-    aidsbeforedeal();
-    scanlayout(layout);
-    aidsdealt();
+    newdeal();
     redrawnext = 1;
 }
 
@@ -81,9 +81,7 @@ int mainpass() {
         switch (code) {
         case KEY_ENTER:
             if (!keepnewdeal() && dealnumber >= 0) dealnumber = dealnumber == MAXDEAL ? 0 : dealnumber + 1;
-            aidsbeforedeal();
-            scanlayout(layout);
-            aidsdealt();
+            newdeal();
             keepdealt();
             msg = clickonatile;
             redraw = 1;

@@ -77,16 +77,17 @@ void doit() {
     drawprintfxy(vxsize - 140, vysize - 80, "%s", msg);
     setfreebits();
     clearshadowplane();
-    for (tile &t : tiles) {
-        t.px = tilepx(t.gx, t.level);
-        t.py = tilepy(t.gy, t.level);
+    for (int i = 0; i < tilecount; i++) {
+        tiles[i].px = tilepx(tiles[i].gx, tiles[i].level);
+        tiles[i].py = tilepy(tiles[i].gy, tiles[i].level);
     }
     // Each pass stamps the shadows of everything at its level or above,
     // offset by height, then draws its own tiles, which wipe the shadows
     // that fall on them from their own level.
     for (int level = 0; level < LEVELPASSES; level++) {
-        for (const tile &t : tiles)
-            if (t.level >= level && !(t.flags & TF_REMOVED)) stampshadows(t, SHADOWSTEP * (t.level - level));
+        for (int i = 0; i < tilecount; i++)
+            if (tiles[i].level >= level && !(tiles[i].flags & TF_REMOVED))
+                stampshadows(tiles[i], SHADOWSTEP * (tiles[i].level - level));
         for (int i = 0; i < tilecount; i++)
             if (tiles[i].level == level && !(tiles[i].flags & TF_REMOVED)) drawtile(tiles[i]);
     }

@@ -6,7 +6,7 @@
 // boxes overlap, the first in table order on equal levels; -1 for none.
 static int tileat(int x, int y) {
     int found = -1;
-    for (int i = 0; i < NUMTILES; i++) {
+    for (int i = 0; i < tilecount; i++) {
         const tile &t = tiles[i];
         if (!isfree(t) || !inclickbox(t, x, y)) continue;
         if (found < 0 || t.level > tiles[found].level) found = i;
@@ -27,7 +27,7 @@ static int clicktile(int x, int y) {
         return 1;
     }
     int si = -1;
-    for (int i = 0; i < NUMTILES && si < 0; i++)
+    for (int i = 0; i < tilecount && si < 0; i++)
         if (i != ti && (tiles[i].flags & TF_SELECTED)) si = i;
     if (si < 0) {
         msg = clickonanothertile;

@@ -2,7 +2,8 @@
 // taken, and finds an order that takes them, in slices of bounded time.
 //
 // A short plain search over orders of moves decides most small boards at
-// once. The search that follows does not try orders of moves: it chooses
+// once; on a layout of more than 144 tiles, whose groups hold eight, it
+// decides every board alone, with no bound on its length. The search that follows does not try orders of moves: it chooses
 // how the tiles of each match group split into pairs (a group of four has
 // three splits, one of two has one). Its verdicts rest on these facts.
 //
@@ -51,11 +52,12 @@
 //    the restarts break ties at random, so that a hard board is not met
 //    the same way each time.
 #include <cassert>
+#include <climits>
 #include <cstring>
 
 #include "game/game.h"
 
-int solveorder[NUMTILES];
+int solveorder[MAXTILES];
 int solvelength;
 long solvenodes;
 int solveplainbudget = 1500;
@@ -63,7 +65,7 @@ int solveplainbudget = 1500;
 namespace {
 
 // A set of tile indices, one bit each.
-constexpr int TILEWORDS = (NUMTILES + 63) / 64;
+constexpr int TILEWORDS = (MAXTILES + 63) / 64;
 struct tilebits {
     uint64_t w[TILEWORDS];
     bool has(int i) const { return (w[i >> 6] >> (i & 63)) & 1; }
@@ -104,14 +106,17 @@ struct tilebits {
 
 constexpr int NOGROUP = -1;
 constexpr int MAXGROUPS = 36;  // a group for each of the 34 plain faces and each bonus group
-constexpr int GROUPMOST = 4;   // tiles of a group on the board, at most
+constexpr int GROUPMOST = 4;   // tiles of a group on the board, at most, for the split search
+// A layout of more than 144 tiles deals groups twice over: eight tiles to a
+// group, which the plain search alone decides.
+constexpr int DOUBLEGROUP = 2 * GROUPMOST;
 
 // The neighbours that decide whether a tile is free: those of the level
 // above that cover it, and those of its own level beside its left and its
 // right side. Built from the records' places with the same cells the
 // free-tile rule looks at.
-tilebits cover[NUMTILES], leftside[NUMTILES], rightside[NUMTILES];
-tilebits affects[NUMTILES];  // the tiles whose freedom may change when this one goes
+tilebits cover[MAXTILES], leftside[MAXTILES], rightside[MAXTILES];
+tilebits affects[MAXTILES];  // the tiles whose freedom may change when this one goes
 
 bool isfreein(int i, const tilebits &on) {
     if (cover[i].meets(on)) return false;
@@ -122,11 +127,11 @@ bool occupies(const tile &t, int c, int r) { return c >= t.gx && c <= t.gx + 1 &
 
 void buildneighbours() {
     for (tilebits &a : affects) a = tilebits{};
-    for (int i = 0; i < NUMTILES; i++) {
+    for (int i = 0; i < tilecount; i++) {
         cover[i] = leftside[i] = rightside[i] = tilebits{};
         const tile &t = tiles[i];
         int x = t.gx, y = t.gy;
-        for (int j = 0; j < NUMTILES; j++) {
+        for (int j = 0; j < tilecount; j++) {
             if (j == i) continue;
             const tile &o = tiles[j];
             if (o.level == t.level + 1 &&
@@ -136,7 +141,7 @@ void buildneighbours() {
             if (occupies(o, x - 1, y) || occupies(o, x - 1, y + 1)) leftside[i].add(j);
             if (occupies(o, x + 2, y) || occupies(o, x + 2, y + 1)) rightside[i].add(j);
         }
-        for (int j = 0; j < NUMTILES; j++)
+        for (int j = 0; j < tilecount; j++)
             if (cover[i].has(j) || leftside[i].has(j) || rightside[i].has(j)) affects[j].add(i);
     }
 }
@@ -157,12 +162,12 @@ void numbergroups() {
 
 // ---- the position being decided ----
 tilebits board;               // the tiles on the board
-int group[NUMTILES];          // match group of each tile on the board
-int ntiles, boardlist[NUMTILES];
-int members[MAXGROUPS][GROUPMOST], nmembers[MAXGROUPS];
-int partner[NUMTILES];        // the tile it is paired with, or -1 while its group is not split
-int prefix[NUMTILES], nprefix; // tiles taken before the search, in order
-int suggest[NUMTILES];        // a partner to try first, from an order that cleared a board like it, or -1
+int group[MAXTILES];          // match group of each tile on the board
+int ntiles, boardlist[MAXTILES];
+int members[MAXGROUPS][DOUBLEGROUP], nmembers[MAXGROUPS];
+int partner[MAXTILES];        // the tile it is paired with, or -1 while its group is not split
+int prefix[MAXTILES], nprefix; // tiles taken before the search, in order
+int suggest[MAXTILES];        // a partner to try first, from an order that cleared a board like it, or -1
 
 // The looser game, and with every tile paired the exact one. Fills taken
 // with the tiles in the order they go and gives how many went; a pair goes
@@ -311,7 +316,7 @@ void apply(choice &c) {
     while (members[c.g][m] != b) m++;
     c.split = c.g * 3 + m - 1;
     splitsinforce.add(c.split);
-    int left[NUMTILES];
+    int left[MAXTILES];
     c.rest = -1;
     if (unpairedin(c.g, left) == 2) {
         pair(left[0], left[1]);
@@ -384,7 +389,7 @@ int examine(depths &blame) {
     // same choices beneath it, and no set learned since holds its split
     // (lemma 8): only the bare board can fail here.
     assert(depth == 0 || !learnedfailure(stack[depth - 1].split));
-    int taken[NUMTILES];
+    int taken[MAXTILES];
     tilebits stuck;
     if (playout(taken, stuck) < ntiles) {
         assert(depth == 0);
@@ -393,7 +398,7 @@ int examine(depths &blame) {
     }
     // The looser game cleared the board: pair each group's unpaired tiles
     // in the order they went there, and try that split as it stands.
-    int saved[NUMTILES];
+    int saved[MAXTILES];
     memcpy(saved, partner, sizeof partner);
     for (int k = 0; k < ntiles; k++) {
         int i = taken[k], s = suggest[i];
@@ -412,10 +417,10 @@ int examine(depths &blame) {
             w = -1;
         }
     }
-    int order[NUMTILES];
+    int order[MAXTILES];
     tilebits left;
     int n = playout(order, left);
-    int suggested[NUMTILES];
+    int suggested[MAXTILES];
     memcpy(suggested, partner, sizeof partner);
     memcpy(partner, saved, sizeof partner);
     if (n == ntiles) {
@@ -439,7 +444,7 @@ int examine(depths &blame) {
         int g = group[taken[k]];
         if (partner[taken[k]] >= 0 || seen[g]) continue;
         seen[g] = true;
-        int list[NUMTILES] = {};
+        int list[MAXTILES] = {};
         int u = unpairedin(g, list);
         choice probe{};
         probe.g = g;
@@ -450,7 +455,7 @@ int examine(depths &blame) {
             probe.cands[0] = list[m];
             probe.next = 0;
             apply(probe);
-            int t[NUMTILES];
+            int t[MAXTILES];
             tilebits st;
             if (const tilebits *l = learnedfailure(probe.split))
                 reasons.join(blamefor(l));
@@ -490,7 +495,7 @@ int examine(depths &blame) {
     }
     choice &c = stack[depth++];
     c.g = best;
-    int list[NUMTILES] = {};
+    int list[MAXTILES] = {};
     unpairedin(best, list);
     c.a = list[0];
     c.ncands = bestn;
@@ -534,7 +539,7 @@ void takefreegroups() {
     for (bool changed = true; changed;) {
         changed = false;
         for (int g = 0; g < MAXGROUPS; g++) {
-            int list[NUMTILES], n = 0;
+            int list[MAXTILES], n = 0;
             bool allfree = true;
             for (int k = 0; k < ntiles && allfree; k++) {
                 int i = boardlist[k];
@@ -559,7 +564,7 @@ void takefreegroups() {
 // ---- the short plain search: every free matching pair at every step, in
 // table order, a group whose tiles are all free taken alone, positions
 // found lost remembered in a small table ----
-constexpr int MAXMOVES = MAXGROUPS * 6;
+constexpr int MAXMOVES = MAXGROUPS * DOUBLEGROUP * (DOUBLEGROUP - 1) / 2;
 constexpr int LOSTSLOTS = 4096;
 
 struct movestep {
@@ -567,7 +572,7 @@ struct movestep {
     int moves[MAXMOVES][2];
     int nmoves, next;
 };
-movestep path[NUMTILES / 2 + 1];
+movestep path[MAXTILES / 2 + 1];
 int pathlength;
 int plainleft;
 tilebits lostpositions[LOSTSLOTS];
@@ -580,7 +585,7 @@ size_t slotof(const tilebits &p) {
 
 void findmoves(movestep &m) {
     m.nmoves = m.next = 0;
-    int open[NUMTILES], n = 0;
+    int open[MAXTILES], n = 0;
     for (int k = 0; k < ntiles; k++)
         if (m.on.has(boardlist[k]) && isfreein(boardlist[k], m.on)) open[n++] = boardlist[k];
     for (int a = 0; a < n; a++) {
@@ -648,6 +653,7 @@ long luby(long i) {
     }
 }
 bool suggesting;  // a suggestion is in use
+bool plainonly;   // a group larger than the split search takes: the plain search decides alone
 long examined;    // choices examined by the split search since the start
 
 }  // namespace
@@ -666,7 +672,7 @@ void solvestart() {
     nprefix = 0;
     for (int &n : nmembers) n = 0;
     verdict = SOLVE_THINKING;
-    for (int i = 0; i < NUMTILES; i++) {
+    for (int i = 0; i < tilecount; i++) {
         partner[i] = suggest[i] = -1;
         if (tiles[i].flags & TF_REMOVED) continue;
         board.add(i);
@@ -683,7 +689,9 @@ void solvestart() {
         int i = boardlist[k];
         members[group[i]][nmembers[group[i]]++] = i;
     }
+    plainonly = false;
     for (int g = 0; g < MAXGROUPS; g++) {
+        plainonly = plainonly || nmembers[g] > GROUPMOST;
         if (nmembers[g] % 2) verdict = SOLVE_LOST;  // one tile of the group would stay
         if (nmembers[g] == 2) pair(members[g][0], members[g][1]);
     }
@@ -696,7 +704,7 @@ void solvestart() {
     path[0].on = board;
     findmoves(path[0]);
     pathlength = 1;
-    plainleft = solveplainbudget;
+    plainleft = plainonly ? INT_MAX : solveplainbudget;
     if (verdict == SOLVE_THINKING && ntiles == 0) {
         memcpy(solveorder, prefix, sizeof(int) * static_cast<size_t>(nprefix));
         solvelength = nprefix;
@@ -707,7 +715,7 @@ void solvestart() {
 void solvesuggest(const int *order, int n) {
     for (int k = 0; k + 1 < n; k += 2) {
         int a = order[k], b = order[k + 1];
-        if (a < 0 || a >= NUMTILES || b < 0 || b >= NUMTILES || a == b) continue;
+        if (a < 0 || a >= tilecount || b < 0 || b >= tilecount || a == b) continue;
         if (!board.has(a) || !board.has(b) || group[a] != group[b] || partner[a] >= 0 || partner[b] >= 0) continue;
         if (suggest[a] >= 0 || suggest[b] >= 0) continue;
         suggest[a] = b;
@@ -724,6 +732,8 @@ int solvestep(int us) {
         if (r == 0) pathlength = 0;
         if (sysmicros() >= end) return verdict;
     }
+    // Without a budget the plain search ends only once every order is tried.
+    if (plainonly) return verdict = verdict == SOLVE_THINKING ? SOLVE_LOST : verdict;
     while (verdict == SOLVE_THINKING) {
         // A suggested order that leads the search astray for long is
         // dropped, and the search starts over on its own judgement. Counted

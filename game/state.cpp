@@ -13,10 +13,13 @@
 // value, and a newline; numbers in decimal without leading zeros.
 constexpr const char *MAGIC = "pagoda-game";
 
+
 void currentstate(gamestate *s) {
     *s = gamestate{};
+    // None for the pyramid, so a record of the bare game is as it always was.
+    snprintf(s->layout, sizeof s->layout, "%s", layoutname());
     int steps = shuffled + shufflesbacked;
-    for (int i = 0; i < NUMTILES; i++) {
+    for (int i = 0; i < tilecount; i++) {
         s->faces[i] = steps > 0 ? shuffles[0].before[i] : tiles[i].face;
         s->solution[i] = solution[i];
     }
@@ -24,12 +27,12 @@ void currentstate(gamestate *s) {
     s->shufflesbacked = shufflesbacked;
     for (int k = 0; k < steps; k++) {
         s->shuffleat[k] = shuffles[k].at;
-        memcpy(s->shufflefaces[k], shuffles[k].after, NUMTILES);
+        memcpy(s->shufflefaces[k], shuffles[k].after, static_cast<size_t>(tilecount));
     }
     s->removed = removed;
     s->backed = backed;
     s->selected = -1;
-    for (int i = 0; i < NUMTILES && s->selected < 0; i++)
+    for (int i = 0; i < tilecount && s->selected < 0; i++)
         if (tiles[i].flags & TF_SELECTED) s->selected = i;
     s->tileset = tilesetnumber;
     s->background = bgsetnumber;
@@ -50,6 +53,11 @@ int formatstate(const gamestate &s, char *out, int size) {
     };
     add(MAGIC, 0);
     add(" %ld\n", STATEVERSION);
+    if (s.layout[0]) {
+        add("layout ", 0);
+        for (const char *c = s.layout; *c; c++) add("%c", *c);
+        add("\n", 0);
+    }
     // The deal's own lines come before the board's, so that no record cut
     // short can read as a whole one without them.
     if (s.deal >= 0) add("deal %ld\n", s.deal);
@@ -58,8 +66,8 @@ int formatstate(const gamestate &s, char *out, int size) {
         int play[4] = {s.clock, s.back, s.aids, s.cleared};
         line("play", play, 4);
     }
-    line("faces", s.faces, NUMTILES);
-    line("solution", s.solution, NUMTILES);
+    line("faces", s.faces, tilecount);
+    line("solution", s.solution, tilecount);
     line("removed", &s.removed, 1);
     line("backed", &s.backed, 1);
     line("selected", &s.selected, 1);
@@ -71,10 +79,10 @@ int formatstate(const gamestate &s, char *out, int size) {
         int counts[2] = {s.shuffled, s.shufflesbacked};
         line("shuffles", counts, 2);
         for (int k = 0; k < s.shuffled + s.shufflesbacked; k++) {
-            int values[1 + NUMTILES];
+            int values[1 + MAXTILES];
             values[0] = s.shuffleat[k];
-            for (int i = 0; i < NUMTILES; i++) values[1 + i] = s.shufflefaces[k][i];
-            line("shuffle", values, 1 + NUMTILES);
+            for (int i = 0; i < tilecount; i++) values[1 + i] = s.shufflefaces[k][i];
+            line("shuffle", values, 1 + tilecount);
         }
     }
     return n;
@@ -82,20 +90,21 @@ int formatstate(const gamestate &s, char *out, int size) {
 
 namespace {
 
-// Every face of a deal: 0..33 four times each, 36..43 once each.
+// Every face of a deal, as many times as the deal gives each.
 bool dealtfaces(const int *faces) {
-    int count[NUMFACES] = {};
-    for (int i = 0; i < NUMTILES; i++) count[faces[i]]++;
-    for (int f = 0; f < NUMFACES; f++)
-        if (count[f] != (f < 34 ? 4 : f < 36 ? 0 : 1)) return false;
-    return true;
+    int count[NUMFACES] = {}, want[NUMFACES] = {};
+    for (int i = 0; i < tilecount; i++) {
+        count[faces[i]]++;
+        want[dealtface(i)]++;
+    }
+    return memcmp(count, want, sizeof count) == 0;
 }
 
 // A shuffle may deal the faces of the tiles on the board among themselves
 // and nothing else: the tiles taken keep theirs.
 bool shufflable(const int *faces, const uint8_t *after, const tile *board) {
     int count[NUMFACES] = {};
-    for (int i = 0; i < NUMTILES; i++) {
+    for (int i = 0; i < tilecount; i++) {
         if (after[i] >= NUMFACES) return false;
         if (board[i].flags & TF_REMOVED) {
             if (after[i] != faces[i]) return false;
@@ -114,17 +123,17 @@ bool shufflable(const int *faces, const uint8_t *after, const tile *board) {
 // shuffles made before it; each shuffle at its place. Played on the board's own
 // records, which are given back as they were.
 bool playable(const gamestate &s, int entries) {
-    tile kept[NUMTILES];
+    tile kept[MAXTILES];
     memcpy(kept, tiles, sizeof tiles);
-    for (tile &t : tiles) t.flags = 0;
-    int faces[NUMTILES];
+    for (int i = 0; i < tilecount; i++) tiles[i].flags = 0;
+    int faces[MAXTILES];
     memcpy(faces, s.faces, sizeof faces);
     int steps = s.shuffled + s.shufflesbacked, next = 0;
     bool ok = true;
     for (int k = 0; ok && k <= entries; k += 2) {
         for (; ok && next < steps && s.shuffleat[next] == k; next++) {
             ok = shufflable(faces, s.shufflefaces[next], tiles);
-            for (int i = 0; i < NUMTILES; i++) faces[i] = s.shufflefaces[next][i];
+            for (int i = 0; i < tilecount; i++) faces[i] = s.shufflefaces[next][i];
         }
         if (k == entries) break;
         setfreebits();
@@ -158,6 +167,14 @@ int parsestate(const char *text, int length, gamestate *out) {
     r.literal("\n");
     if (r.bad) return ST_FORM;
     if (version != STATEVERSION) return ST_VERSION;
+    // The name as formatstate writes it: printable, and shorter than the field.
+    if (r.next("layout ")) {
+        int n = 0;
+        while (r.at < r.end && *r.at >= ' ' && *r.at <= '~' && n < LAYOUTNAME - 1) s.layout[n++] = *r.at++;
+        r.literal("\n");
+        if (r.bad || n == 0) return ST_FORM;
+    }
+    if (strcmp(s.layout, layoutname()) != 0) return ST_LAYOUT;
     s.deal = -1;
     if (r.next("deal")) {
         s.deal = static_cast<long>(r.big(0, 999999999));
@@ -179,15 +196,15 @@ int parsestate(const char *text, int length, gamestate *out) {
         if (!(s.clock || s.back || s.aids || s.cleared)) r.bad = true;
     }
     r.literal("faces");
-    for (int &f : s.faces) f = r.number(0, NUMFACES - 1);
+    for (int i = 0; i < tilecount; i++) s.faces[i] = r.number(0, NUMFACES - 1);
     r.literal("\nsolution");
-    for (int &t : s.solution) t = r.number(0, NUMTILES - 1);
+    for (int i = 0; i < tilecount; i++) s.solution[i] = r.number(0, tilecount - 1);
     r.literal("\nremoved");
-    s.removed = r.number(0, NUMTILES);
+    s.removed = r.number(0, tilecount);
     r.literal("\nbacked");
-    s.backed = r.number(0, NUMTILES / 2);
+    s.backed = r.number(0, tilecount / 2);
     r.literal("\nselected");
-    s.selected = r.number(-1, NUMTILES - 1);
+    s.selected = r.number(-1, tilecount - 1);
     r.literal("\ntiles");
     s.tileset = r.number(0, MAXPICTURE);
     r.literal("\nbackground");
@@ -203,8 +220,8 @@ int parsestate(const char *text, int length, gamestate *out) {
         if (s.shuffled + s.shufflesbacked == 0) r.bad = true;
         for (int k = 0; k < s.shuffled + s.shufflesbacked && !r.bad; k++) {
             r.literal("shuffle");
-            s.shuffleat[k] = r.number(0, NUMTILES);
-            for (uint8_t &f : s.shufflefaces[k]) f = static_cast<uint8_t>(r.number(0, NUMFACES - 1));
+            s.shuffleat[k] = r.number(0, tilecount);
+            for (int i = 0; i < tilecount; i++) s.shufflefaces[k][i] = static_cast<uint8_t>(r.number(0, NUMFACES - 1));
             r.literal("\n");
         }
     }
@@ -214,7 +231,7 @@ int parsestate(const char *text, int length, gamestate *out) {
     // The history: the pairs removed, then the pairs taken back, which a
     // redo removes again in that order.
     int entries = s.removed + 2 * s.backed;
-    if (s.removed % 2 != 0 || entries > NUMTILES || !shufflesinplace(s) || !playable(s, entries))
+    if (s.removed % 2 != 0 || entries > tilecount || !shufflesinplace(s) || !playable(s, entries))
         return ST_HISTORY;
     // The selected tile is on the board; an undo may have covered it since.
     for (int k = 0; k < s.removed; k++)
@@ -224,7 +241,7 @@ int parsestate(const char *text, int length, gamestate *out) {
 }
 
 void applystate(const gamestate &s) {
-    for (int i = 0; i < NUMTILES; i++) {
+    for (int i = 0; i < tilecount; i++) {
         tiles[i].face = s.faces[i];
         tiles[i].flags = 0;
         solution[i] = s.solution[i];
@@ -236,12 +253,12 @@ void applystate(const gamestate &s) {
     shufflesbacked = s.shufflesbacked;
     for (int k = 0; k < shuffled + shufflesbacked; k++) {
         shuffles[k].at = s.shuffleat[k];
-        for (int i = 0; i < NUMTILES; i++) {
+        for (int i = 0; i < tilecount; i++) {
             shuffles[k].before[i] = static_cast<uint8_t>(k == 0 ? s.faces[i] : s.shufflefaces[k - 1][i]);
             shuffles[k].after[i] = s.shufflefaces[k][i];
         }
         if (k < shuffled)
-            for (int i = 0; i < NUMTILES; i++) tiles[i].face = s.shufflefaces[k][i];
+            for (int i = 0; i < tilecount; i++) tiles[i].face = s.shufflefaces[k][i];
     }
     for (int k = 0; k < removed; k++) tiles[solution[k]].flags |= TF_REMOVED;
     if (s.selected >= 0) tiles[s.selected].flags |= TF_SELECTED;

@@ -76,7 +76,7 @@ struct snapshot {
 
 snapshot now() {
     snapshot s{{}, {}, removed, backed, shuffled, {}, msg};
-    for (const tile &t : tiles) {
+    for (const tile &t : boardtiles()) {
         s.flags.push_back(t.flags);
         s.faces.push_back(t.face);
     }
@@ -119,11 +119,11 @@ TEST(Aids, ShuffleIsAStepOfTheHistory) {
     take(solution[0], solution[1]);
     settle();
     std::vector<int> before;
-    for (const tile &t : tiles) before.push_back(t.face);
+    for (const tile &t : boardtiles()) before.push_back(t.face);
     press(KEY_SHUFFLE);
     ASSERT_EQ(shuffled, 1);
     std::vector<int> after;
-    for (const tile &t : tiles) after.push_back(t.face);
+    for (const tile &t : boardtiles()) after.push_back(t.face);
     EXPECT_NE(after, before);
     std::vector<int> a, b;
     for (int i = 0; i < NUMTILES; i++) {
@@ -140,12 +140,12 @@ TEST(Aids, ShuffleIsAStepOfTheHistory) {
     EXPECT_EQ(aidsverdict(), SOLVE_WIN);
     press(KEY_LEFT);
     std::vector<int> back;
-    for (const tile &t : tiles) back.push_back(t.face);
+    for (const tile &t : boardtiles()) back.push_back(t.face);
     EXPECT_EQ(back, before) << "Left did not take the shuffle back";
     EXPECT_EQ(removed, 2) << "Left took a pair back along with the shuffle";
     press(KEY_RIGHT);
     std::vector<int> again;
-    for (const tile &t : tiles) again.push_back(t.face);
+    for (const tile &t : boardtiles()) again.push_back(t.face);
     EXPECT_EQ(again, after) << "Right did not shuffle again";
     press(KEY_LEFT);
     press(KEY_LEFT);

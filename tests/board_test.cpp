@@ -49,6 +49,7 @@ std::vector<int> padded(std::vector<int> rows) {
 // A board of its own: only the given tiles stand, every other record is a
 // removed tile out of the way in the far corner.
 void board(std::initializer_list<place> standing) {
+    tilecount = MAXTILES;
     for (tile &t : tiles) t = tile{35, 35, 0, 0, 0, 0, TF_REMOVED};
     int i = 0;
     for (auto [gx, gy, level] : standing) {
@@ -130,7 +131,7 @@ TEST(Layout, LevelsAndTheTopTile) {
     EXPECT_EQ(pyof(top), 162);
 
     int minx = 1000, maxx = -1000, miny = 1000, maxy = -1000;
-    for (const tile &t : tiles) {
+    for (const tile &t : boardtiles()) {
         minx = std::min(minx, pxof(t)), maxx = std::max(maxx, pxof(t));
         miny = std::min(miny, pyof(t)), maxy = std::max(maxy, pyof(t));
     }
@@ -196,7 +197,7 @@ TEST(FreeBits, ThirtyFiveFreeOnTheFullBoard) {
     };
     fullboard();
     std::set<place> got;
-    for (const tile &t : tiles)
+    for (const tile &t : boardtiles())
         if (!(t.flags & TF_BLOCKED)) got.insert({t.gx, t.gy, t.level});
     for (auto [gx, gy, level] : want)
         EXPECT_TRUE(got.count({gx, gy, level})) << "(" << gx << ", " << gy << ", " << level << ") should be free";
@@ -291,7 +292,7 @@ TEST(FreeBits, OuterRowsStayOpenWhateverIsRemoved) {
     scanlayout(layout);
     // The full board, the empty one and many boards in between.
     for (int round = 0; round < 300; round++) {
-        for (tile &t : tiles) {
+        for (tile &t : boardtiles()) {
             t.flags = 0;
             if (round == 1 || (round > 1 && rand() % 3 == 0)) t.flags = TF_REMOVED;
         }

@@ -102,7 +102,7 @@ struct dealt {
 };
 dealt snapshot() {
     dealt d;
-    for (const tile &t : tiles) {
+    for (const tile &t : boardtiles()) {
         d.gx.push_back(t.gx);
         d.gy.push_back(t.gy);
         d.level.push_back(t.level);
@@ -154,7 +154,7 @@ TEST(Deal, RedealDiscardsTheGame) {
     // and the positions the painter gave every tile.
     for (int i : {0, 1, 2, 3}) tiles[i].flags |= TF_REMOVED;
     tiles[10].flags |= TF_SELECTED;
-    for (tile &t : tiles) {
+    for (tile &t : boardtiles()) {
         t.flags |= TF_OPEN_TOP | TF_BLOCKED;
         t.px = -7;
         t.py = -9;

@@ -50,8 +50,8 @@ int queueroom() { return (codetake - codeput - 1 + QUEUESIZE) % QUEUESIZE; }
 
 // What the game holds between passes.
 struct state {
-    tile board[NUMTILES];
-    int solution[NUMTILES];
+    tile board[MAXTILES];
+    int solution[MAXTILES];
     int removed, backed;
     int tilesetnumber, bgsetnumber;
 };
@@ -69,7 +69,7 @@ state snapshot() {
 
 // The game's free-tile rule applied to a board of our own, leaving the game's board alone.
 void setfreebitsof(tile *board) {
-    static tile keep[NUMTILES];
+    static tile keep[MAXTILES];
     memcpy(keep, tiles, sizeof tiles);
     memcpy(tiles, board, sizeof tiles);
     setfreebits();
@@ -296,7 +296,7 @@ std::string checkinvariants() {
 // two passes; empty when it does.
 std::string checkhistory() {
     std::ostringstream out;
-    static tile replay[NUMTILES];
+    static tile replay[MAXTILES];
     memcpy(replay, tiles, sizeof replay);
     for (tile &t : replay) t.flags &= ~TF_REMOVED;
     for (int k = 0; k + 1 < removed && k + 1 < NUMTILES; k += 2) {
@@ -343,7 +343,7 @@ std::string checkpass(const state &before, const passcodes &p) {
         // A deal starts a new history; only an undo after it leaves a pair to redo.
         if (backed > (p.histstep == 1 ? 1 : 0)) out << "backed " << backed << " after a deal; ";
         int count[NUMFACES] = {};
-        for (const tile &t : tiles) {
+        for (const tile &t : boardtiles()) {
             if (t.face < 0 || t.face >= NUMFACES) {
                 out << "face " << t.face << " dealt; ";
                 return out.str();

@@ -104,7 +104,7 @@ TEST(MainLoop, Passes) {
         }
         scanlayout(layout);
         msg = clickonatile;
-        for (tile &t : tiles) t.face = 34;
+        for (tile &t : boardtiles()) t.face = 34;
         tiles[0].face = tiles[11].face = 5;
         tiles[1].face = tiles[10].face = 7;
         mainpass();  // settles what an earlier case left for the next pass, and sets the positions

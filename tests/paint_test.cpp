@@ -293,7 +293,7 @@ TEST_F(Paint, EmptyBoardShowsOnlyBackgroundAndPrompt) {
 
 TEST_F(Paint, SetsScreenPositionOfEveryRecord) {
     keeponly({0, 73, 143});
-    for (tile &t : tiles) t.px = t.py = -999;
+    for (tile &t : boardtiles()) t.px = t.py = -999;
     doit();
     for (int i = 0; i < NUMTILES; i++) {
         const tile &t = tiles[i];

@@ -22,7 +22,7 @@ void playdown(unsigned seed, int most) {
 
 int onboard() {
     int n = 0;
-    for (const tile &t : tiles) n += !(t.flags & TF_REMOVED);
+    for (const tile &t : boardtiles()) n += !(t.flags & TF_REMOVED);
     return n;
 }
 
@@ -83,7 +83,7 @@ TEST(Solver, HandMadeBoards) {
     };
     for (const auto &c : cases) {
         scanlayout(layout);
-        for (tile &t : tiles) t.flags |= TF_REMOVED;
+        for (tile &t : boardtiles()) t.flags |= TF_REMOVED;
         for (size_t k = 0; k < c.keep.size(); k++) {
             tiles[c.keep[k]].flags &= ~TF_REMOVED;
             tiles[c.keep[k]].face = c.faces[k];

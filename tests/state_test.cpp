@@ -265,7 +265,7 @@ const damage damages[] = {
 
 TEST_F(State, DamagedForeignAndEditedRecordsAreRefusedAndTouchNothing) {
     const std::string text = record();
-    tile board[NUMTILES];
+    tile board[MAXTILES];
     memcpy(board, tiles, sizeof tiles);
     for (const damage &d : damages) {
         std::string bad = d.edit(text);

@@ -43,7 +43,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int webscreenw() { return vxsize ? vxsize : SCRE
 extern "C" EMSCRIPTEN_KEEPALIVE int webscreenh() { return vysize ? vysize : SCREENH; }
 extern "C" EMSCRIPTEN_KEEPALIVE int webfacew() { return FACEW; }
 extern "C" EMSCRIPTEN_KEEPALIVE int webfaceh() { return FACEH; }
-extern "C" EMSCRIPTEN_KEEPALIVE int webtiles() { return NUMTILES; }
+extern "C" EMSCRIPTEN_KEEPALIVE int webtiles() { return tilecount ? tilecount : NUMTILES; }
 extern "C" EMSCRIPTEN_KEEPALIVE int webmaxscale() { return MAXSCALE; }
 
 // The canvas at scale game pixels to a pixel of its own, 1 to MAXSCALE, shown at once.
@@ -51,18 +51,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webscale(int scale) {
     if (scale >= 1 && scale <= MAXSCALE) windowresized(vxsize * scale, vysize * scale);
 }
 
-// Face of tile i of the current deal, or -1 outside 0..143.
-extern "C" EMSCRIPTEN_KEEPALIVE int webface(int i) { return i >= 0 && i < NUMTILES ? tiles[i].face : -1; }
+// Face of tile i of the current deal, or -1 outside the board's tilecount.
+extern "C" EMSCRIPTEN_KEEPALIVE int webface(int i) { return i >= 0 && i < tilecount ? tiles[i].face : -1; }
 
 // Where free tile i's click box lies, x << 16 | y in game pixels, as the
 // game would judge a click now; -1 when the tile is not free.
 extern "C" EMSCRIPTEN_KEEPALIVE int webfreebox(int i) {
-    if (i < 0 || i >= NUMTILES) return -1;
+    if (i < 0 || i >= tilecount) return -1;
     setfreebits();
     const tile &t = tiles[i];
     return isfree(t) ? tilepx(t.gx, t.level) << 16 | tilepy(t.gy, t.level) : -1;
 }
-extern "C" EMSCRIPTEN_KEEPALIVE int webtilelevel(int i) { return i >= 0 && i < NUMTILES ? tiles[i].level : -1; }
+extern "C" EMSCRIPTEN_KEEPALIVE int webtilelevel(int i) { return i >= 0 && i < tilecount ? tiles[i].level : -1; }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int webremoved() { return removed; }
 // Entries of the history: the pairs removed and those taken back.

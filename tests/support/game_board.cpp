@@ -55,11 +55,11 @@ void boardsetup(const char *tilesetfile) {
         ready = true;
     }
     scanlayout(layout);
-    for (tile &t : tiles) t.face = 34;
+    for (tile &t : boardtiles()) t.face = 34;
     msg = clickonatile;
 }
 
 void keeponly(std::initializer_list<int> keep) {
-    for (tile &t : tiles) t.flags |= TF_REMOVED;
+    for (tile &t : boardtiles()) t.flags |= TF_REMOVED;
     for (int i : keep) tiles[i].flags &= ~TF_REMOVED;
 }

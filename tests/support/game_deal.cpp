@@ -5,7 +5,7 @@
 
 attemptrun replayattempt(const std::function<int()> &draw) {
     attemptrun run{false, {}};
-    for (tile &t : tiles) t.flags = 0;
+    for (tile &t : boardtiles()) t.flags = 0;
     while (run.order.size() < NUMTILES) {
         setfreebits();
         int first = -1, second = -1;

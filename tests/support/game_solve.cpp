@@ -22,7 +22,7 @@ struct positionhash {
 
 position now() {
     position p{};
-    for (int i = 0; i < NUMTILES; i++)
+    for (int i = 0; i < tilecount; i++)
         if (!(tiles[i].flags & TF_REMOVED)) p.w[i >> 6] |= uint64_t{1} << (i & 63);
     return p;
 }
@@ -42,7 +42,7 @@ struct search {
         }
         setfreebits();
         std::vector<int> open;
-        for (int i = 0; i < NUMTILES; i++)
+        for (int i = 0; i < tilecount; i++)
             if (isfree(tiles[i])) open.push_back(i);
         for (size_t a = 0; a < open.size(); a++)
             for (size_t b = a + 1; b < open.size(); b++) {
@@ -74,14 +74,14 @@ int exhaustive(long limit) {
 
 std::string replaysolution() {
     std::ostringstream why;
-    int saved[NUMTILES];
-    for (int i = 0; i < NUMTILES; i++) saved[i] = tiles[i].flags;
+    int saved[MAXTILES];
+    for (int i = 0; i < tilecount; i++) saved[i] = tiles[i].flags;
     int onboard = 0;
-    for (const tile &t : tiles) onboard += !(t.flags & TF_REMOVED);
+    for (const tile &t : boardtiles()) onboard += !(t.flags & TF_REMOVED);
     if (solvelength != onboard) why << solvelength << " tiles in the order, " << onboard << " on the board; ";
     for (int k = 0; k + 1 < solvelength && why.str().empty(); k += 2) {
         int a = solveorder[k], b = solveorder[k + 1];
-        if (a < 0 || a >= NUMTILES || b < 0 || b >= NUMTILES || a == b) {
+        if (a < 0 || a >= tilecount || b < 0 || b >= tilecount || a == b) {
             why << "pair " << k / 2 << " names tiles " << a << ", " << b;
             break;
         }
@@ -93,7 +93,7 @@ std::string replaysolution() {
         tiles[a].flags |= TF_REMOVED;
         tiles[b].flags |= TF_REMOVED;
     }
-    for (int i = 0; i < NUMTILES; i++) tiles[i].flags = saved[i];
+    for (int i = 0; i < tilecount; i++) tiles[i].flags = saved[i];
     setfreebits();
     return why.str();
 }
@@ -101,8 +101,8 @@ std::string replaysolution() {
 int randommove() {
     setfreebits();
     std::vector<std::pair<int, int>> pairs;
-    for (int i = 0; i < NUMTILES; i++)
-        for (int j = i + 1; j < NUMTILES; j++)
+    for (int i = 0; i < tilecount; i++)
+        for (int j = i + 1; j < tilecount; j++)
             if (isfree(tiles[i]) && isfree(tiles[j]) && match(tiles[i].face, tiles[j].face)) pairs.push_back({i, j});
     if (pairs.empty()) return 0;
     auto [i, j] = pairs[static_cast<size_t>(rand()) % pairs.size()];

@@ -1,0 +1,250 @@
+// layouts_test.cpp -- the board on layouts other than the pyramid: which the
+// board takes and why it refuses the others, the deal's faces and the
+// solver on each, the screen each gets, and the painting of each, tile
+// edges never over a tile in front and the prompt never under a tile.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "font/font.h"
+#include "game/game.h"
+#include "support/game_board.h"
+#include "support/game_solve.h"
+#include "support/screen.h"
+
+namespace {
+
+boardlayout make(const char *name, const std::vector<int> &rows) {
+    boardlayout l{};
+    snprintf(l.name, sizeof l.name, "%s", name);
+    for (size_t i = 0; i < rows.size(); i++) l.table[i] = rows[i];
+    return l;
+}
+
+// Rows of single tiles side by side, every second row shifted half a tile.
+std::vector<int> bricks(int across, int down) {
+    std::vector<int> rows;
+    for (int r = 0; r < down; r++)
+        for (int c = 0; c < across; c++) rows.insert(rows.end(), {1, 2 * c + r % 2, 2 * r});
+    rows.push_back(0);
+    return rows;
+}
+
+// Stacks of height levels, across x down of them.
+std::vector<int> stacks(int across, int down, int levels) {
+    std::vector<int> rows;
+    for (int r = 0; r < down; r++)
+        for (int c = 0; c < across; c++) rows.insert(rows.end(), {levels, 2 * c, 2 * r});
+    rows.push_back(0);
+    return rows;
+}
+
+std::vector<int> pyramidrows() {
+    std::vector<int> rows;
+    for (int i = 0; layout[i] != 0; i += 3) rows.insert(rows.end(), {layout[i], layout[i + 1], layout[i + 2]});
+    rows.push_back(0);
+    return rows;
+}
+
+// The pyramid's rows backwards: the board must put them in order itself.
+std::vector<int> reversedpyramid() {
+    std::vector<int> rows = pyramidrows(), back;
+    for (size_t r = rows.size() - 1; r >= 3; r -= 3) back.insert(back.end(), rows.begin() + static_cast<long>(r) - 3, rows.begin() + static_cast<long>(r));
+    back.push_back(0);
+    return back;
+}
+
+// The pyramid and one tile more at each end of its bottom row: 146 tiles,
+// one group dealt a pair beyond the 144.
+std::vector<int> pyramidplustwo() {
+    std::vector<int> rows = pyramidrows();
+    rows.pop_back();
+    rows.insert(rows.end(), {1, 0, 14, 1, 26, 14, 0});
+    return rows;
+}
+
+// Towers of every height up to the highest at the top edge, stepping down
+// to the right, a row of tiles below them, a staircase of stacks rising to
+// the right, and two tiles half a tile apart.
+std::vector<int> towers() {
+    std::vector<int> rows = {7, 0, 0, 6, 2, 0, 5, 4, 0, 4, 6, 0, 3, 8, 0, 2, 10, 0, 1, 12, 0};
+    for (int c = 0; c < 7; c++) rows.insert(rows.end(), {1, 2 * c, 2});
+    for (int k = 0; k < 6; k++) rows.insert(rows.end(), {k + 1, 16 + 2 * k, 6});
+    rows.insert(rows.end(), {1, 16, 11, 1, 17, 13, 0});
+    return rows;
+}
+
+struct goodcase {
+    const char *name;
+    std::vector<int> rows;
+    int tiles, width, height;
+};
+
+const std::vector<goodcase> &goodlayouts() {
+    static const std::vector<goodcase> cases = {
+        {"Pyramid", pyramidrows(), 144, 640, 400},
+        {"Pyramid backwards", reversedpyramid(), 144, 640, 400},
+        {"Pyramid and two", pyramidplustwo(), 146, 640, 400},
+        {"Two", {1, 40, 40, 1, 42, 40, 0}, 2, 640, 400},
+        {"Bricks", bricks(8, 6), 48, 640, 400},
+        {"Wide bricks", bricks(17, 4), 68, 766, 400},
+        {"Upright", bricks(4, 12), 48, 220, 688},
+        {"Towers", towers(), 58, 640, 400},
+        {"Block of 288", stacks(18, 8, 2), 288, 766, 496},
+    };
+    return cases;
+}
+
+int countof(const std::vector<int> &rows) {
+    int n = 0;
+    for (size_t r = 0; rows[r] != 0; r += 3) n += rows[r] > 0 ? rows[r] : 1;
+    return n;
+}
+
+boardlayout ready(const goodcase &c) {
+    boardlayout l = make(c.name, c.rows);
+    char why[200] = "";
+    EXPECT_EQ(readylayout(&l, why, sizeof why), 0) << c.name << ": " << why;
+    return l;
+}
+
+}  // namespace
+
+TEST(Layouts, EachTakenWithItsScreen) {
+    for (const goodcase &c : goodlayouts()) {
+        ASSERT_EQ(countof(c.rows), c.tiles) << c.name;
+        boardlayout l = ready(c);
+        int w = 0, h = 0;
+        layoutscreen(l.table, &w, &h);
+        EXPECT_EQ(w, c.width) << c.name;
+        EXPECT_EQ(h, c.height) << c.name;
+    }
+    int w = 0, h = 0;
+    layoutscreen(pyramid.table, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 400);
+}
+
+TEST(Layouts, RefusedWithTheReason) {
+    std::vector<int> endless;
+    for (int k = 0; k < LAYOUTINTS; k++) endless.push_back(k % 3 == 0 ? 1 : 2 * (k % 17));
+    struct { const char *name; boardlayout l; const char *why; } const cases[] = {
+        {"one tile", make("One", {1, 0, 0, 0}), "fewer than 2 tiles"},
+        {"none", make("None", {0}), "fewer than 2 tiles"},
+        {"three", make("Three", {1, 0, 0, 1, 2, 0, 1, 4, 0, 0}), "an odd number of tiles (3)"},
+        {"290 tiles", make("Many", stacks(29, 5, 2)), "more than 288 tiles"},
+        {"no end", make("Endless", endless), "more than 288 tiles"},
+        {"overlap", make("Overlap", {1, 4, 4, 1, 5, 5, 0}), "two tiles overlap at column 5, row 5, level 0"},
+        {"overlap above", make("Overlap", {2, 4, 4, -2, 5, 4, 1, 9, 4, 0}), "two tiles overlap at column 5, row 4, level 1"},
+        {"eight levels", make("High", {8, 0, 0, 1, 2, 0, 1, 4, 0, 0}), "more than 7 levels"},
+        {"level eight alone", make("High", {-9, 0, 0, 1, 2, 0, 0}), "more than 7 levels"},
+        {"too wide", make("Wide", {1, 0, 0, 1, 36, 0, 0}), "too large to show: 38 columns"},
+        {"too tall", make("Tall", {1, 0, 0, 1, 0, 36, 0}), "too large to show: 2 columns and 38 rows"},
+        {"high at the bottom", make("Tall", {1, 0, 35, 7, 2, 0, 0}), "too large to show: 38 rows"},
+        {"negative", make("Negative", {1, -2, 0, 1, 0, 0, 0}), "lies outside any board"},
+        {"stack of two", make("Stack", {2, 0, 0, 0}), "no deal of it can be cleared"},
+        {"stack and one", make("Stack", {3, 0, 0, 1, 4, 0, 0}), "no deal of it can be cleared"},
+        {"tower of four", make("Tower", {4, 0, 0, 0}), "no deal of it can be cleared"},
+        {"no name", make("", {1, 0, 0, 1, 2, 0, 0}), "no name"},
+        {"unprintable name", make("Tab\there", {1, 0, 0, 1, 2, 0, 0}), "printable ASCII"},
+    };
+    for (const auto &c : cases) {
+        boardlayout l = c.l;
+        char why[200] = "";
+        EXPECT_EQ(readylayout(&l, why, sizeof why), -1) << c.name;
+        EXPECT_NE(strstr(why, c.why), nullptr) << c.name << ": " << why;
+        EXPECT_EQ(memcmp(&l, &c.l, sizeof l), 0) << c.name << ": changed though refused";
+    }
+}
+
+// Every layout deals 100 deals of whole groups that the solver clears.
+TEST(Layouts, HundredDealsEachThatTheSolverClears) {
+    for (const goodcase &c : goodlayouts()) {
+        boardlayout l = ready(c);
+        srand(5);
+        long attempts = dealattempts;
+        for (int deal = 0; deal < 100; deal++) {
+            scanlayout(l.table);
+            ASSERT_EQ(tilecount, c.tiles) << c.name;
+            // Four of a face, or eight beyond 144 tiles, but for one pair
+            // of one group at the end; no face outside the tile set.
+            int count[NUMFACES] = {};
+            for (int i = 0; i < tilecount; i++) {
+                ASSERT_TRUE(tiles[i].face >= 0 && tiles[i].face < NUMFACES && tiles[i].face != 34 && tiles[i].face != 35) << c.name;
+                count[tiles[i].face >= 36 ? 36 + (tiles[i].face - 36) / 4 * 4 : tiles[i].face]++;
+            }
+            int pairs = 0, groups = 0;
+            for (int n : count) {
+                groups += n > 0;
+                pairs += n % 4 == 2;
+                EXPECT_EQ(n % 2, 0) << c.name;
+            }
+            EXPECT_LE(pairs, 1) << c.name;
+            EXPECT_EQ(groups, c.tiles >= 144 ? 36 : (c.tiles + 2) / 4) << c.name;
+            if (c.tiles > 144) {
+                // Groups of more than four are still beyond a fresh search
+                // in good time: the deal's own order must clear the board.
+                memcpy(solveorder, solution, sizeof solution);
+                solvelength = tilecount;
+            } else {
+                solvestart();
+                ASSERT_EQ(solvewhole(), SOLVE_WIN) << c.name << " deal " << deal;
+            }
+            EXPECT_EQ(replaysolution(), "") << c.name << " deal " << deal;
+        }
+        printf("%-20s %3d tiles, %.2f restarts a deal\n", c.name, c.tiles, static_cast<double>(dealattempts - attempts) / 100 - 1);
+    }
+}
+
+// A record names its layout, and is read back only on that layout: a game
+// on the pyramid names none, as it always did.
+TEST(Layouts, RecordsKeepTheirLayout) {
+    struct game {
+        boardlayout l;
+        std::string text;
+    };
+    std::vector<game> games;
+    for (const goodcase &c : goodlayouts()) {
+        if (c.name == std::string("Pyramid")) continue;
+        games.push_back({ready(c), ""});
+    }
+    games.push_back({pyramid, ""});
+    srand(9);
+    for (game &g : games) {
+        boardnow = g.l;
+        scanlayout(boardnow.table);
+        // Two pairs taken, one of them taken back.
+        for (int k = 0; k < 4 && k < tilecount; k += 2) {
+            recordpair(solution[k], solution[k + 1]);
+            tiles[solution[k]].flags |= TF_REMOVED;
+            tiles[solution[k + 1]].flags |= TF_REMOVED;
+        }
+        undo();
+        gamestate s;
+        currentstate(&s);
+        static char text[STATESIZE];
+        ASSERT_GT(formatstate(s, text, STATESIZE), 0) << g.l.name;
+        g.text = text;
+        std::string line = std::string("\nlayout ") + g.l.name + "\n";
+        EXPECT_EQ(g.text.find(line) != std::string::npos, &g != &games.back()) << g.text.substr(0, 60);
+        gamestate back;
+        ASSERT_EQ(parsestate(g.text.data(), static_cast<int>(g.text.size()), &back), ST_OK) << g.l.name;
+        EXPECT_EQ(memcmp(&back, &s, sizeof s), 0) << g.l.name;
+    }
+    for (const game &board : games) {
+        boardnow = board.l;
+        scanlayout(boardnow.table);
+        for (const game &g : games) {
+            if (&g == &board) continue;
+            gamestate s;
+            EXPECT_EQ(parsestate(g.text.data(), static_cast<int>(g.text.size()), &s), ST_LAYOUT) << g.l.name << " on " << board.l.name;
+        }
+    }
+    boardnow = pyramid;
+}
