@@ -455,8 +455,10 @@ int formatrecords(const records &r, char *out, int size);
 // Reads exactly the text formatrecords writes: 1 and *r filled, or 0 and *r
 // as it was.
 int parserecords(const char *text, int length, records *r);
-// The cleared board's prompt, at most PROMPTCHARS: "Cleared 4:12, best 3:50".
-void clearedline(int seconds, const boardrecord &b, char *out, int size);
+// The cleared board's prompt, at most PROMPTCHARS: "Cleared 4:12, best
+// 3:50", "Cleared 3:50, a best!", or for a daily deal cleared on its day
+// with a streak of days, "Cleared 4:12, streak 3".
+void clearedline(int seconds, const boardrecord &b, int streak, char *out, int size);
 // The table --records prints and the page shows, one board a line, the
 // streak as of day, into out (size bytes with the NUL): its length, or -1.
 constexpr int TABLESIZE = 160 * (MAXBOARDS + 1);

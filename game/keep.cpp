@@ -245,6 +245,8 @@ int keepchanged() {
     if (aidson) playaids = 1;
     if (stepped()) stampms = played();
     bool empty = removed == tilecount;
+    // The streak is of days whose own daily deal was cleared that day.
+    int day = dailydate && dailydate == today() ? dailydate : 0;
     if (removed > 0 && !playcounted) {
         playcounted = 1;
         counted();
@@ -254,16 +256,14 @@ int keepchanged() {
         playcleared = 1;
         boardrecord *b = recordsof(&kept, recordname());
         if (b) {
-            // The streak is of days whose own daily deal was cleared that day.
-            int day = dailydate && dailydate == today() ? dailydate : 0;
             recordclear(b, playms / 1000, playaids, pairsback, day);
             putrecords();
-            clearedline(playms / 1000, *b, clearedtext, sizeof clearedtext);
+            clearedline(playms / 1000, *b, streaknow(*b, day), clearedtext, sizeof clearedtext);
         }
     }
     // A cleared board taken up again says so again, with the records as now.
     boardrecord *b = empty && playcleared && !clearedtext[0] ? recordsof(&kept, recordname()) : nullptr;
-    if (b) clearedline(playms / 1000, *b, clearedtext, sizeof clearedtext);
+    if (b) clearedline(playms / 1000, *b, streaknow(*b, day), clearedtext, sizeof clearedtext);
     if (empty && playcleared && clearedtext[0]) msg = clearedtext;
     if (!empty && msg == clearedtext) msg = clickonatile;
     putgame();

@@ -160,17 +160,23 @@ static void clocktext(int seconds, char *out, int size) {
         snprintf(out, static_cast<size_t>(size), "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
-void clearedline(int seconds, const boardrecord &b, char *out, int size) {
-    char now[16], best[16];
+void clearedline(int seconds, const boardrecord &b, int streak, char *out, int size) {
+    char now[16], tail[24];
     clocktext(seconds, now, sizeof now);
-    clocktext(b.best, best, sizeof best);
-    // The longest line the prompt's corner holds: a shorter form when the
-    // times are long. The best is this clear's own when it is the best.
-    const char *forms[] = {"Cleared %s, best %s", "Clear %s, best %s", "%s, best %s"};
-    const char *newforms[] = {"Cleared %s, a best!", "Cleared %s, best!", "%s, a best!"};
-    bool newbest = b.best == seconds;
-    for (const char *form : newbest ? newforms : forms) {
-        snprintf(out, static_cast<size_t>(size), form, now, best);
+    if (streak > 0) {
+        snprintf(tail, sizeof tail, "streak %d", streak);
+    } else if (b.best == seconds) {
+        snprintf(tail, sizeof tail, "a best!");
+    } else {
+        char best[16];
+        clocktext(b.best, best, sizeof best);
+        snprintf(tail, sizeof tail, "best %s", best);
+    }
+    // The longest line the prompt's corner holds: shorter forms when the
+    // times are long.
+    const char *forms[] = {"Cleared %s, %s", "Clear %s, %s", "%s, %s"};
+    for (const char *form : forms) {
+        snprintf(out, static_cast<size_t>(size), form, now, tail);
         if (static_cast<int>(strlen(out)) <= PROMPTCHARS) return;
     }
 }

@@ -129,18 +129,23 @@ TEST(Records, TheLatestTimesAreKeptAndCountsStop) {
 }
 
 TEST(Records, TheClearedLineFitsThePrompt) {
-    struct { int seconds, best; const char *want; } const cases[] = {
-        {252, 230, "Cleared 4:12, best 3:50"},
-        {230, 230, "Cleared 3:50, a best!"},
-        {754, 605, "Clear 12:34, best 10:05"},
-        {4000, 3725, "1:06:40, best 1:02:05"},
+    struct { int seconds, best, streak; const char *want; } const cases[] = {
+        {252, 230, 0, "Cleared 4:12, best 3:50"},
+        {230, 230, 0, "Cleared 3:50, a best!"},
+        {754, 605, 0, "Clear 12:34, best 10:05"},
+        {4000, 3725, 0, "1:06:40, best 1:02:05"},
+        {4000, 4000, 0, "Clear 1:06:40, a best!"},
+        {252, 230, 3, "Cleared 4:12, streak 3"},
+        {230, 230, 1, "Cleared 3:50, streak 1"},
+        {754, 605, 12, "Clear 12:34, streak 12"},
+        {4000, 605, 365, "1:06:40, streak 365"},
     };
     for (auto c : cases) {
         boardrecord b{};
         b.best = c.best;
         char line[48];
-        clearedline(c.seconds, b, line, sizeof line);
-        EXPECT_STREQ(line, c.want) << c.seconds << " s, best " << c.best;
+        clearedline(c.seconds, b, c.streak, line, sizeof line);
+        EXPECT_STREQ(line, c.want) << c.seconds << " s, best " << c.best << ", streak " << c.streak;
         EXPECT_LE(static_cast<int>(strlen(line)), PROMPTCHARS) << line;
     }
 }
@@ -451,9 +456,9 @@ TEST(KeepStart, AFullDiskLeavesTheRecordBeforeAndIsToldOnce) {
     EXPECT_EQ(removed, 0);
 }
 
-TEST(KeepStart, AClearedBoardIsCountedOnceAndShowsItsTime) {
-    std::string dir = startplayed();
-    for (int k = 4; k < NUMTILES; k += 2) {
+// The rest of the deal's own clearing order clicked, a pair a pass.
+void clearboard() {
+    for (int k = removed; k < NUMTILES; k += 2) {
         for (int t : {solution[k], solution[k + 1]}) {
             if (tiles[t].flags & TF_SELECTED) continue;
             addcode(MOUSE_PRESSED);
@@ -462,6 +467,11 @@ TEST(KeepStart, AClearedBoardIsCountedOnceAndShowsItsTime) {
         }
         mainpass();
     }
+}
+
+TEST(KeepStart, AClearedBoardIsCountedOnceAndShowsItsTime) {
+    std::string dir = startplayed();
+    clearboard();
     ASSERT_EQ(removed, NUMTILES);
     EXPECT_STREQ(msg, "Cleared 0:00, a best!");
     const char *cleared = "pagoda-records 1\nboard Pyramid\ndeals 1 1 0 0 0 0\ntimes 0\nend\n";
@@ -502,6 +512,25 @@ TEST(KeepStart, AClearedBoardIsCountedOnceAndShowsItsTime) {
     EXPECT_STREQ(msg, "Cleared 0:00, a best!");
     EXPECT_EQ(slurp(dir + "records"), "pagoda-records 1\nboard Pyramid\ndeals 2 1 0 0 0 0\ntimes 0\nend\n");
     EXPECT_EQ(slurp(dir + "game").find("pagoda-game 1\ndeal " + std::to_string(dealnumber) + "\n"), 0u);
+}
+
+TEST(KeepStart, TheDayDailyDealClearedStartsAStreak) {
+    std::string dir = startplayed();
+    // Today's daily deal, dealt as --daily deals it.
+    dailydate = today();
+    dealnumber = dailydeal(dailydate);
+    aidsbeforedeal();
+    scanlayout(layout);
+    aidsdealt();
+    keepdealt();
+    msg = clickonatile;
+    mainpass();
+    clearboard();
+    ASSERT_EQ(removed, NUMTILES);
+    EXPECT_STREQ(msg, "Cleared 0:00, streak 1");
+    std::string records = slurp(dir + "records");
+    std::string daily = "\nboard daily\ndeals 1 1 0 0 0 0\ntimes 0\nstreak 1 1 " + std::to_string(dailydate) + "\nend\n";
+    EXPECT_NE(records.find(daily), std::string::npos) << records;
 }
 
 }  // namespace
