@@ -547,12 +547,16 @@ async function load() {
   };
   // Once pagoda.js has run and the game's code is ready, the game has
   // started (or ended, or refused its pictures) at once; when it has done
-  // none of these, pagoda.js arrived cut short, or was some other file (a
-  // host's page in its place) that did not even throw.
+  // none of these, or threw on the way, pagoda.js arrived cut short, or was
+  // some other file (a host's page in its place) that did not throw before.
   let instantiated = null;
   Module.instantiateWasm = (imports, receive) => {
     instantiated = WebAssembly.instantiate(wasm, imports).then((result) => {
-      receive(result.instance, result.module);
+      try {
+        receive(result.instance, result.module);
+      } catch (error) {
+        console.warn('Pagoda:', error.message);
+      }
       if (!answered) fail(NOLOAD);
     }, (error) => { console.warn('Pagoda:', error.message); fail(NOLOAD); });
     return {};

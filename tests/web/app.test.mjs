@@ -41,6 +41,8 @@ const failures = [
   ['pagoda.js cut short', (f) => cut(f, 'pagoda.js'), NOLOAD],
   ['pagoda.js cut before it makes the game\'s code', (f) => cut(f, 'pagoda.js', 'var asm='), NOLOAD],
   ['pagoda.js cut before it can start the game', (f) => cut(f, 'pagoda.js', 'dependenciesFulfilled=function'), NOLOAD],
+  ['pagoda.js cut so that it throws as it runs', (f) => cut(f, 'pagoda.js', 'function callMain'), NOLOAD],
+  ['pagoda.js cut so that it throws as it starts the game', (f) => cut(f, 'pagoda.js', 'function run('), NOLOAD],
   ['pagoda.js a page of HTML', (f) => writeFileSync(join(f, 'pagoda.js'), PORTAL), NOLOAD],
   ['no page.js', (f) => rmSync(join(f, 'page.js')), NOLOAD],
   ['page.js cut short', (f) => cut(f, 'page.js'), NOLOAD],
