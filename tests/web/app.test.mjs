@@ -4,7 +4,7 @@
 // offline once visited, and takes a new build on the next visit.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, readFileSync, rmSync, truncateSync, statSync, writeFileSync } from 'node:fs';
+import { cpSync, readFileSync, renameSync, rmSync, statSync, symlinkSync, truncateSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -164,7 +164,10 @@ test('the page installs, plays offline once visited, and takes a new build on th
     server = await serve(folder, port);
     await page.reload();
     assert.equal(await build(page), null);
-    await page.waitForFunction(async (old) => (await caches.keys()).join() !== old, { timeout: 20000, polling: 200 }, first);
+    await page.waitForFunction(async (old) => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return (await caches.keys()).join() !== old && !registration.installing && !registration.waiting;
+    }, { timeout: 20000, polling: 200 }, first);
     await page.reload();
     assert.equal(await build(page), '2');
     const second = await kept(page);
@@ -199,9 +202,17 @@ const builds = (page) => page.evaluate(async () => {
 
 test('with a new build put on the server, every file of a load comes from one build, and later fetches too', async () => {
   const a = marked('A'), b = marked('B');
+  // The server's folder is a link to one build, put in place at once: a
+  // worker that installs while a build is copied file by file would keep
+  // some of each.
   const live = join(dir, 'live');
+  const put = (folder) => {
+    rmSync(live + '.new', { force: true });
+    symlinkSync(folder, live + '.new');
+    renameSync(live + '.new', live);
+  };
   rmSync(live, { recursive: true, force: true });
-  cpSync(a, live, { recursive: true });
+  put(a);
   const run = await start(live);
   try {
     const page = await run.browser.newPage();
@@ -218,7 +229,7 @@ test('with a new build put on the server, every file of a load comes from one bu
     let serving = 'A';
     for (let trial = 1; trial <= 8; trial++) {
       serving = serving === 'A' ? 'B' : 'A';
-      cpSync(serving === 'A' ? a : b, live, { recursive: true });
+      put(serving === 'A' ? a : b);
       await page.reload();
       await page.waitForFunction(() => typeof Module === 'object' && Module._webremoved && Module._webremoved() === 0);
       const loaded = await page.evaluate(() => document.querySelector('meta[name=build]').content);
