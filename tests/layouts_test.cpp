@@ -248,3 +248,106 @@ TEST(Layouts, RecordsKeepTheirLayout) {
     }
     boardnow = pyramid;
 }
+
+namespace {
+
+// What covers a tile's face when the painter is right: a tile above it, or
+// one of its own level in front of it, a row or more below, with all it
+// draws. Anything else over the face, an edge of a tile behind or beside
+// it above all, is a fault.
+bool infront(const tile &c, const tile &t) { return c.level > t.level || (c.level == t.level && c.gy > t.gy); }
+
+std::string facesshown() {
+    for (int i = 0; i < tilecount; i++) {
+        const tile &t = tiles[i];
+        if (t.flags & TF_REMOVED) continue;
+        std::vector<const tile *> over;
+        for (int k = 0; k < tilecount; k++) {
+            const tile &c = tiles[k];
+            if (k != i && !(c.flags & TF_REMOVED) && infront(c, t) && c.px - 6 < t.px + 38 && t.px - 2 < c.px + 40 &&
+                c.py < t.py + 48 && t.py + 2 < c.py + 52)
+                over.push_back(&c);
+        }
+        for (int y = t.py + 2; y < t.py + 2 + FACEH; y++)
+            for (int x = t.px - 2; x < t.px - 2 + FACEW; x++) {
+                if (x < 0 || y < 0 || x >= vxsize || y >= vysize) continue;
+                bool covered = false;
+                for (const tile *c : over) covered = covered || (x >= c->px - 6 && x < c->px + 40 && y >= c->py && y < c->py + 52);
+                if (covered) continue;
+                uint16_t want = facepixel(t.face, x - (t.px - 2), y - (t.py + 2)), got = pixelat(x, y);
+                if (got != want && got != darker[want]) {
+                    char why[160];
+                    snprintf(why, sizeof why, "tile %d at (%d, %d, %d): pixel (%d, %d) is %s, not its face", i, t.gx, t.gy,
+                             t.level, x, y, describe(got).c_str());
+                    return why;
+                }
+            }
+    }
+    return "";
+}
+
+std::vector<uint16_t> promptplace() {
+    std::vector<uint16_t> p;
+    for (int y = vysize - 80; y < vysize - 80 + GLYPHH; y++)
+        for (int x = vxsize - 140; x < vxsize; x++) p.push_back(pixelat(x, y));
+    return p;
+}
+
+// In a child of its own, which opens the screen the layout gets: the board
+// painted full and at every eighth pair of a clearing, its faces as they
+// should show, and the prompt as on an empty board. "" or what is wrong.
+std::string paintedright(const boardlayout &l) {
+    boardnow = l;
+    int w, h;
+    layoutscreen(boardnow.table, &w, &h);
+    usedummyvideo();
+    opendisplay(w, h);
+    initfont();
+    makeshadowplane();
+    maketileset(&tilesgs, TILESETW, TILESETH);
+    solidrect(0, 0, vxsize, vysize, BGRED, BGGREEN, BGBLUE);
+    copytoback(0);
+    msg = aidhintlost;  // the longest prompt
+    srand(3);
+    for (int deal = 0; deal < 2; deal++) {
+        scanlayout(boardnow.table);
+        for (int i = 0; i < tilecount; i++) tiles[i].flags |= TF_REMOVED;
+        doit();
+        std::vector<uint16_t> bare = promptplace();
+        for (int i = 0; i < tilecount; i++) tiles[i].flags &= ~TF_REMOVED;
+        for (int k = 0; k <= tilecount; k += 16) {
+            doit();
+            std::string why = facesshown();
+            if (!why.empty()) return why + " (deal " + std::to_string(deal) + ", " + std::to_string(k) + " taken)";
+            if (promptplace() != bare) return "a tile or its shadow over the prompt";
+            for (int j = k; j < k + 16 && j < tilecount; j++) tiles[solution[j]].flags |= TF_REMOVED;
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(Layouts, PaintedWithNoEdgeOverATileInFront) {
+    for (const goodcase &c : goodlayouts()) {
+        boardlayout l = ready(c);
+        int pipes[2];
+        ASSERT_EQ(pipe(pipes), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipes[0]);
+            std::string why = paintedright(l);
+            if (write(pipes[1], why.data(), why.size()) < 0) _exit(2);
+            _exit(why.empty() ? 0 : 1);
+        }
+        close(pipes[1]);
+        char why[300] = "";
+        ssize_t n = read(pipes[0], why, sizeof why - 1);
+        why[n > 0 ? n : 0] = 0;
+        close(pipes[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << ": " << why;
+    }
+}
