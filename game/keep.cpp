@@ -38,8 +38,15 @@ static int playcleared;      // the board was cleared and counted
 static int playcounted;
 static char clearedtext[48];  // the cleared board's prompt: the time and the best
 
-// The records the deal counts for: its board's, or the daily deal's.
-static const char *recordname() { return dailydate ? "daily" : "Pyramid"; }
+// The records the deal counts for: its board's, or the daily deal's ("daily"
+// on the pyramid, "daily NAME" on another board).
+static const char *recordname() {
+    static char name[BOARDNAME + 8];
+    const char *board = layoutname();
+    if (!dailydate) return board[0] ? board : pyramid.name;
+    snprintf(name, sizeof name, board[0] ? "daily %s" : "daily", board);
+    return name;
+}
 
 static long drawdeal() {
     timeval tv;
@@ -211,7 +218,17 @@ void keepstarted() {
         fprintf(stderr, "pagoda: another game keeps its game in %s; this one is not kept\n", folder);
         return;
     }
-    snprintf(gamefile, sizeof gamefile, "%sgame", folder);
+    // Each board has a game of its own: "game" for the pyramid, "game-NAME"
+    // for another, its name kept to letters, digits, '.', '-' and '_'.
+    int n = snprintf(gamefile, sizeof gamefile, "%sgame", folder);
+    const char *board = layoutname();
+    if (board[0] && n > 0 && n + 1 < static_cast<int>(sizeof gamefile)) gamefile[n++] = '-';
+    for (const char *c = board; *c && n > 0 && n + 1 < static_cast<int>(sizeof gamefile); c++) {
+        bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '.' ||
+                     *c == '-' || *c == '_';
+        gamefile[n++] = plain ? *c : '_';
+        gamefile[n] = '\0';
+    }
     snprintf(recordsfile, sizeof recordsfile, "%srecords", folder);
     readrecords();
     // The first pass, which paints, writes the game.

@@ -325,24 +325,21 @@ std::string keepfrom(const std::string &dir, void (*put)(const std::string &dir,
 
 // The game of the test: a numbered deal with two pairs removed and one tile
 // selected, kept in a folder of its own (given back); the record it wrote.
-// Start-up once a process, Enter's deal for the tests after.
+// Start-up once a process, Enter's deal (painted) for the tests after.
 std::string playedrecord;
+bool startedup;
 std::string startplayed() {
-    static bool up;
     keepon = 1;
     dailydate = 0;
     dealnumber = -1;
     std::string dir = newfolder();
-    if (!up) {
+    if (!startedup) {
         keepbeforestart();
         startinscratch();
-        up = true;
+        startedup = true;
     } else {
-        keepnewdeal();
-        aidsbeforedeal();
-        scanlayout(layout);
-        aidsdealt();
-        msg = clickonatile;
+        addcode(KEY_ENTER);
+        mainpass();
     }
     keepstarted();
     mainpass();
@@ -359,6 +356,25 @@ std::string startplayed() {
     keepend();
     playedrecord = staterecord();
     return dir;
+}
+
+// Start-up on a board of its own, when this test is the first to start the
+// game in its process (as under CTest); the pyramid again after it.
+TEST(KeepStart, EachBoardKeepsAGameOfItsOwn) {
+    if (startedup) GTEST_SKIP() << "needs start-up on its own board, in a process of its own";
+    boardlayout two = {"Two Rows/1", {1, 0, 0, 1, 2, 0, 1, 4, 0, 1, 6, 0, 1, 0, 2, 1, 2, 2, 1, 4, 2, 1, 6, 2, 0}};
+    char why[120];
+    ASSERT_EQ(readylayout(&two, why, sizeof why), 0) << why;
+    boardnow = two;
+    struct pyramidafter {
+        ~pyramidafter() { boardnow = pyramid; }
+    } after;
+    std::string dir = startplayed();
+    EXPECT_EQ(tilecount, 8);
+    std::string kept = slurp(dir + "game-Two_Rows_1");
+    EXPECT_EQ(kept.rfind("pagoda-game 1\nlayout Two Rows/1\ndeal ", 0), 0u) << kept.substr(0, 80);
+    EXPECT_FALSE(std::filesystem::exists(dir + "game")) << "the pyramid's game written over";
+    EXPECT_EQ(slurp(dir + "records"), "pagoda-records 1\nboard Two Rows/1\ndeals 1 0 0 0 0 -1\ntimes\nend\n");
 }
 
 TEST(KeepStart, BadFilesGiveAFreshDealAndAreKeptAside) {
