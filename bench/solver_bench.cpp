@@ -28,22 +28,21 @@
 
 namespace {
 
+// A board as the solver meets it: the records of its layout with their
+// faces and what is taken.
 struct position {
-    int flags[NUMTILES], faces[NUMTILES];
+    int count;
+    tile board[MAXTILES];
 };
 
 void save(position &p) {
-    for (int i = 0; i < NUMTILES; i++) {
-        p.flags[i] = tiles[i].flags;
-        p.faces[i] = tiles[i].face;
-    }
+    p.count = tilecount;
+    memcpy(p.board, tiles, sizeof tiles);
 }
 
 void load(const position &p) {
-    for (int i = 0; i < NUMTILES; i++) {
-        tiles[i].flags = p.flags[i];
-        tiles[i].face = p.faces[i];
-    }
+    tilecount = p.count;
+    memcpy(tiles, p.board, sizeof tiles);
 }
 
 constexpr double SOON = 2000, LONGEST = 20000;  // ms
@@ -106,13 +105,13 @@ void play(const char *name, const int *table, int games) {
     for (int g = 0; g < games; g++) {
         srand(static_cast<unsigned>(g + 1));
         scanlayout(table);
-        std::vector<int> order(solution, solution + NUMTILES);
+        std::vector<int> order(solution, solution + tilecount);
         for (;;) {
-            int was[NUMTILES];
-            for (int i = 0; i < NUMTILES; i++) was[i] = tiles[i].flags & TF_REMOVED;
+            int was[MAXTILES];
+            for (int i = 0; i < tilecount; i++) was[i] = tiles[i].flags & TF_REMOVED;
             if (!randommove()) break;
             int gone[2], n = 0;
-            for (int i = 0; i < NUMTILES; i++)
+            for (int i = 0; i < tilecount; i++)
                 if ((tiles[i].flags & TF_REMOVED) && !was[i]) gone[n++] = i;
             int verdict = SOLVE_THINKING;
             double t = timed(verdict);
@@ -146,12 +145,12 @@ void arrangements(const char *name, const int *table, int count) {
     row r(std::string(name) + ", random arrangements");
     srand(1);
     scanlayout(table);
-    int faces[NUMTILES];
-    for (int i = 0; i < NUMTILES; i++) faces[i] = tiles[i].face;
+    int faces[MAXTILES];
+    for (int i = 0; i < tilecount; i++) faces[i] = tiles[i].face;
     aidsseed(1);
     for (int b = 0; b < count; b++) {
-        for (int k = NUMTILES - 1; k > 0; k--) std::swap(faces[k], faces[aidsrand() % (k + 1)]);
-        for (int i = 0; i < NUMTILES; i++) {
+        for (int k = tilecount - 1; k > 0; k--) std::swap(faces[k], faces[aidsrand() % (k + 1)]);
+        for (int i = 0; i < tilecount; i++) {
             tiles[i].face = faces[i];
             tiles[i].flags &= ~TF_REMOVED;
         }
