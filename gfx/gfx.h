@@ -192,6 +192,19 @@ int readpcx(const char *name, gs *set);
 int readpcxwith(const char *name, gs *set, uint32_t (*map)(int r, int g, int b));
 void freegs(gs *set);  // releases the picture, if any; image becomes null
 
+// ---- whole files (wholefile.cpp) ----
+
+// What readwholefile answers when it reads nothing.
+constexpr int WF_NOFILE = -1;    // the file cannot be opened
+constexpr int WF_NOTAFILE = -2;  // not a regular file: a directory, a device, a FIFO or a socket
+constexpr int WF_TOOLARGE = -3;  // more than the bytes asked for
+constexpr int WF_READ = -4;      // a read failed part way
+
+// Reads the regular file at name whole into buf (size bytes, no NUL added):
+// its length, or a WF_ code, buf then holding nothing to be used. Opening
+// never waits, and the file is closed on every path.
+int readwholefile(const char *name, char *buf, int size);
+
 // ---- input codes (input.cpp) ----
 // Codes below 1024 are keys from sdlinout with Shift, Alt and Ctrl folded in;
 // 1024 button pressed, 1027 released, 1030 moved, each followed by x and y.
