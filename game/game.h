@@ -464,6 +464,29 @@ void clearedline(int seconds, const boardrecord &b, int streak, char *out, int s
 constexpr int TABLESIZE = 160 * (MAXBOARDS + 1);
 int recordstable(const records &r, int day, char *out, int size);
 
+// ---- layout files (layoutfile.cpp) ----
+// A layout from a file: the game's own text form (docs/layouts.md),
+// KMahjongg's layout files (kmahjongg-layout-v1.0 and v1.1) and GNOME
+// Mahjongg's maps (XML, several maps a file). The shipped layouts are files
+// of the game's own form in data/layouts, named NAME.layout.
+
+extern const char *const layoutsfolder;  // "data/layouts", relative to the working directory
+
+// Reads text (length bytes, not NUL-terminated) as a layout file: 1 and *out
+// filled and made ready for the board (readylayout), or 0, *out as it was,
+// and why (whysize bytes) one line of the reason. mapname picks the map of a
+// GNOME file by its name or scorename, without case (null: the first map);
+// stem names the layout of a KMahjongg file, which holds no name.
+int parselayout(const char *text, int length, const char *mapname, const char *stem, boardlayout *out, char *why,
+                int whysize);
+// The layout arg names, from the command line or PAGODA_LAYOUT: a shipped
+// one's name (any case, spaces as '-'), or FILE, or FILE#MAP. As parselayout,
+// the reason naming the file first. nomem(30) without memory for the file.
+int readlayout(const char *arg, boardlayout *out, char *why, int whysize);
+// The shipped layouts' names, as --layout takes them, sorted: how many there
+// are, at most most of them written to names.
+int shippedlayouts(char (*names)[LAYOUTNAME], int most);
+
 // ---- command line (options.cpp) ----
 
 constexpr int OPT_PLAY = 0;     // play at *scale
@@ -471,14 +494,17 @@ constexpr int OPT_HELP = 1;     // print helptext on standard output, status 0
 constexpr int OPT_VERSION = 2;  // print the name and version, status 0
 constexpr int OPT_USAGE = 3;    // print why on standard error, status 64
 constexpr int OPT_RECORDS = 4;  // print the records of play kept with --keep (showrecords)
+constexpr int OPT_LAYOUTS = 5;  // list the shipped layouts, status 0 (2 when there are none)
 
 extern const char *const helptext;  // usage, keys, where the pictures are, exit statuses
+extern const char *layoutarg;       // the layout --layout asks for, null for none; read by main
 
 // Reads the arguments after argv[0] and the value of PAGODA_SCALE (null when
 // it is not set); --scale wins over PAGODA_SCALE, which wins over scale 1.
 // Sets aidson (1 for --aids, else 0), keepon (1 for --keep, else 0),
-// dailydate (--daily: today, or --daily=DATE's, else 0) and dealnumber
-// (--deal N, the daily deal's, else -1).
+// dailydate (--daily: today, or --daily=DATE's, else 0), dealnumber
+// (--deal N, the daily deal's, else -1) and layoutarg (--layout's value,
+// else null).
 // For OPT_PLAY sets *scale to 1..8, SCALEAUTO or SCALEFILL; for OPT_USAGE writes a
 // one-line complaint, without newline, into why (whysize bytes).
 int readoptions(int argc, const char *const *argv, const char *envscale, int *scale, char *why, int whysize);

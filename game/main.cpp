@@ -8,6 +8,42 @@
 
 constexpr int EXIT_USAGE = 64;  // a mistake on the command line, as sysexits.h counts it
 
+// A usage error: one line on standard error, and again where a player sees it.
+static int refuse(const char *why) {
+    char text[300];
+    snprintf(text, sizeof text, "pagoda: %s (pagoda --help tells more)\n", why);
+    fputs(text, stderr);
+    showfatal(text);
+    return EXIT_USAGE;
+}
+
+// --layouts: each shipped layout's name as --layout takes it, its own name,
+// tiles and levels.
+static int listlayouts() {
+    static char names[100][LAYOUTNAME];
+    int n = shippedlayouts(names, 100);
+    if (n == 0) {
+        fprintf(stderr, "pagoda: no layouts in %s here; %s\n", layoutsfolder, picturehelp());
+        return 2;
+    }
+    for (int k = 0; k < n && k < 100; k++) {
+        static boardlayout l;
+        char why[200];
+        if (!readlayout(names[k], &l, why, sizeof why)) {
+            printf("%-14s cannot be played: %s\n", names[k], why);
+            continue;
+        }
+        int count = 0, levels = 0;
+        for (const int *row = l.table; row[0] != 0; row += 3) {
+            int top = row[0] > 0 ? row[0] : ~row[0] + 1;
+            count += row[0] > 0 ? row[0] : 1;
+            levels = top > levels ? top : levels;
+        }
+        printf("%-14s %s: %d tiles on %d level%s\n", names[k], l.name, count, levels, levels == 1 ? "" : "s");
+    }
+    return 0;
+}
+
 int main(int argc, char **argv) {
     int scale = 1;
     char why[200];
@@ -21,15 +57,21 @@ int main(int argc, char **argv) {
     case OPT_VERSION:
         printf("Pagoda %s\n", PAGODA_VERSION);
         return 0;
-    case OPT_USAGE: {
-        char text[sizeof why + 40];
-        snprintf(text, sizeof text, "pagoda: %s (pagoda --help tells more)\n", why);
-        fputs(text, stderr);
-        showfatal(text);
-        return EXIT_USAGE;
-    }
+    case OPT_USAGE:
+        return refuse(why);
+    case OPT_LAYOUTS:
+        return listlayouts();
     default:
         break;
+    }
+    // The layout is read whole and checked before the window opens, so a
+    // file that cannot be played is told like any other usage error.
+    const char *wanted = layoutarg ? layoutarg : getenv("PAGODA_LAYOUT");
+    if (wanted && !wanted[0]) return refuse("PAGODA_LAYOUT names no layout");
+    if (wanted) {
+        static boardlayout chosen;
+        if (!readlayout(wanted, &chosen, why, sizeof why)) return refuse(why);
+        boardnow = chosen;
     }
     // PAGODA_AIDS=1 asks for the aids as --aids does; any other value leaves them off.
     const char *envaids = getenv("PAGODA_AIDS");

@@ -7,7 +7,8 @@
 
 const char *const helptext =
     "Usage: pagoda [--scale N|auto|fill] [--aids] [--keep] [--deal N | --daily[=DATE]]\n"
-    "       pagoda --records | --help | --version\n"
+    "              [--layout NAME|FILE]\n"
+    "       pagoda --records | --layouts | --help | --version\n"
     "\n"
     "A tile-matching solitaire: take the 144 tiles off the board two at a time\n"
     "by clicking pairs of free tiles with matching faces.\n"
@@ -32,8 +33,15 @@ const char *const helptext =
     "                keep records of play (PAGODA_KEEP=1 does the same); the\n"
     "                installed pagoda command keeps them\n"
     "  --records     print the records of play kept with --keep and end\n"
+    "  --layout NAME play a shipped layout instead of the pyramid (--layouts\n"
+    "                lists them); a name is any case, spaces as '-'\n"
+    "  --layout FILE play the layout in FILE: the game's own form, a KMahjongg\n"
+    "                .layout file, or a GNOME Mahjongg map file, whose map NAME\n"
+    "                FILE#NAME picks (by name or scorename; the first without)\n"
+    "  --layouts     list the shipped layouts and end\n"
     "  --help        print this text and end\n"
     "  --version     print the name and version and end\n"
+    "PAGODA_LAYOUT takes what --layout takes; --layout wins over it.\n"
     "The environment variable PAGODA_SCALE takes the same values; --scale wins\n"
     "over it. Without either the game itself uses scale 1; the installed pagoda\n"
     "command uses fill.\n"
@@ -56,10 +64,11 @@ const char *const helptext =
     "Exit status:\n"
     "  0   Escape, the window closed, or SIGTERM, SIGINT or SIGHUP\n"
     "  1   no memory, or SDL could not start\n"
-    "  2   tile set 0 did not load\n"
+    "  2   tile set 0 did not load, or --layouts found no layouts\n"
     "  5   the window could not be opened\n"
     "  3   --records found records it could not read\n"
-    "  64  a usage error on the command line or in PAGODA_SCALE\n"
+    "  64  a usage error on the command line or in PAGODA_SCALE, or a layout\n"
+    "      that cannot be played\n"
     "\n"
     "With --keep the game in hand and the records are kept in pagoda/ under\n"
     "$XDG_STATE_HOME, or ~/.local/state when it is not set (on Windows in\n"
@@ -67,6 +76,8 @@ const char *const helptext =
     "read is moved aside as game.bad or records.bad, and play goes on without it.\n"
     "The daily deal of a date is deal number 387420489 x D modulo 1000000000,\n"
     "D the days from 2000-01-01 to that date.\n";
+
+const char *layoutarg;
 
 constexpr int NOSCALE = -2;  // not a value --scale takes
 
@@ -118,12 +129,23 @@ int readoptions(int argc, const char *const *argv, const char *envscale, int *sc
     keepon = 0;
     dealnumber = -1;
     dailydate = 0;
+    layoutarg = nullptr;
     int fromline = NOSCALE;
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
         if (strcmp(arg, "--help") == 0) return OPT_HELP;
         if (strcmp(arg, "--version") == 0) return OPT_VERSION;
         if (strcmp(arg, "--records") == 0) return OPT_RECORDS;
+        if (strcmp(arg, "--layouts") == 0) return OPT_LAYOUTS;
+        if (strcmp(arg, "--layout") == 0 || strncmp(arg, "--layout=", 9) == 0) {
+            layoutarg = arg[8] == '=' ? arg + 9 : nullptr;
+            if (!layoutarg) {
+                if (i + 1 == argc) return complain(why, whysize, "%s needs a layout's name or a file", arg);
+                layoutarg = argv[++i];
+            }
+            if (!layoutarg[0]) return complain(why, whysize, "%s needs a layout's name or a file, not ''", arg);
+            continue;
+        }
         if (strcmp(arg, "--aids") == 0) {
             aidson = 1;
             continue;
