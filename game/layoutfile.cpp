@@ -30,9 +30,9 @@ struct place {
 // What a reader gathers: the tiles in the order met, and the first
 // complaint, which ends the reading.
 struct gathered {
-    place tiles[MAXTILES + 1];
+    place tiles[MAXTILES];
     int count = 0;
-    bool toomany = false;
+    bool toomany = false;  // a tile more than the table holds was met
     char why[160] = "";
     char name[LAYOUTNAME] = "";
 
@@ -45,12 +45,9 @@ struct gathered {
         va_end(args);
         return false;
     }
-    // Keeps counting past the board's most, without storing, so that the
-    // complaint can say how many there were.
     void add(int gx, int gy, int level) {
-        if (count < MAXTILES + 1) tiles[count] = {gx, gy, level};
-        if (count <= MAXTILES) count++;
-        toomany = count > MAXTILES;
+        if (count == MAXTILES) toomany = true;
+        else tiles[count++] = {gx, gy, level};
     }
 };
 
@@ -126,18 +123,21 @@ void readown(lines &in, gathered &g) {
     // has taken already, so the next unclaimed digit is a square's corner.
     static char cells[PICTURE][PICTURE];
     static bool claimed[PICTURE][PICTURE];
+    static int rowline[PICTURE];  // the line each row was read from
     int width = 0;
     auto finish = [&]() {
         for (int y = 0; y < row; y++)
             for (int x = 0; x < width; x++) {
                 char c = cells[y][x];
                 if (c == '.' || claimed[y][x]) continue;
+                // Squares are taken in reading order, so of this one's cells
+                // only its top right can have been taken already, by a
+                // square half a tile up and to the right.
                 bool whole = x + 1 < width && y + 1 < row && cells[y][x + 1] == c && cells[y + 1][x] == c &&
-                             cells[y + 1][x + 1] == c && !claimed[y][x + 1] && !claimed[y + 1][x] &&
-                             !claimed[y + 1][x + 1];
+                             cells[y + 1][x + 1] == c && !claimed[y][x + 1];
                 if (!whole) {
-                    g.fail("level %d, row %d, column %d: a cell of no whole tile (a tile is two by two cells)",
-                           level, y, x);
+                    g.fail("line %d, column %d: a cell of no whole tile (a tile is two by two cells)", rowline[y],
+                           x + 1);
                     return;
                 }
                 claimed[y][x] = claimed[y][x + 1] = claimed[y + 1][x] = claimed[y + 1][x + 1] = true;
@@ -201,7 +201,7 @@ void readown(lines &in, gathered &g) {
             claimed[row][x] = false;
         }
         if (length > width) width = length;
-        row++;
+        rowline[row++] = in.number;
     }
     if (g.failed()) return;
     if (level < 0) {
@@ -228,9 +228,8 @@ void readkmahjongg(lines &in, gathered &g) {
     int row = 0;  // rows read, over all levels
     while (!g.failed() && in.next(&text, &length)) {
         if (length > 0 && text[0] == '#') continue;
-        const char *key = v11 && length > 0 ? strchr("whd", text[0]) : nullptr;
-        if (key && text[0] != '\0') {
-            int k = static_cast<int>(key - "whd");
+        int k = !v11 || length == 0 ? -1 : text[0] == 'w' ? 0 : text[0] == 'h' ? 1 : text[0] == 'd' ? 2 : -1;
+        if (k >= 0) {
             int v = wholenumber(text + 1, length - 1, MAXSPAN);
             if (row > 0 || given[k] || v < 1) {
                 g.fail("line %d: the board's size comes once each, 1 to %d, before the rows", in.number, MAXSPAN);

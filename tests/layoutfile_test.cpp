@@ -123,7 +123,7 @@ TEST(LayoutFile, ReadsEachForm) {
         {"kmahjongg: only the 1 places a tile, whatever digits draw the rest",
          kmahjongg(4, 2, 1, {"1212", "3232"}), nullptr, "small_board", {{0, 0, 0}, {2, 0, 0}}},
         {"gnome: the first map, its runs whole, halves and levels", gnome, nullptr, "Small & Low", smallmap},
-        {"gnome: a map by its name", gnome, "Small & Low", "Small & Low", smallmap},
+        {"gnome: a map by its name, any case", gnome, "small & LOW", "Small & Low", smallmap},
         {"gnome: a map by its scorename, any case", gnome, "SECOND", "Second", {{0, 0, 0}, {0, 2, 0}, {2, 0, 0}, {2, 2, 0}}},
     };
     for (const auto &c : cases) {
@@ -170,7 +170,10 @@ TEST(LayoutFile, RefusesWithTheReason) {
         {"own: a cell of another kind", "pagoda-layout 1\nname X\nlevel 0\n1x\n11\n", nullptr, "line 4, column 2: a cell is"},
         {"own: a tab", "pagoda-layout 1\nname X\nlevel 0\n\t11\n 11\n", nullptr, "a cell is"},
         {"own: half a tile", "pagoda-layout 1\nname X\nlevel 0\n1111\n11\n", nullptr,
-         "level 0, row 0, column 2: a cell of no whole tile"},
+         "line 4, column 3: a cell of no whole tile"},
+        {"own: a tile's last corner missing", "pagoda-layout 1\nname X\nlevel 0\n11\n1\n", nullptr, "no whole tile"},
+        {"own: a square's cell taken by the square above", "pagoda-layout 1\nname X\nlevel 0\n.11\n111\n11\n", nullptr,
+         "line 5, column 1: a cell of no whole tile"},
         {"own: a tile's cells of two heights", "pagoda-layout 1\nname X\nlevel 0\n12\n12\n", nullptr, "no whole tile"},
         {"own: the last row cut off", "pagoda-layout 1\nname X\nlevel 0\n1111\n1111\n11", nullptr, "no whole tile"},
         {"own: a picture wider than any board", "pagoda-layout 1\nname X\nlevel 0\n" + std::string(257, '.') + "\n",
@@ -187,6 +190,7 @@ TEST(LayoutFile, RefusesWithTheReason) {
         {"kmahjongg: rows missing", kmahjongg(4, 2, 2, {"1212", "4343"}), nullptr, "2 rows, not 2 levels of 2"},
         {"kmahjongg: a cell of another kind", kmahjongg(4, 2, 1, {"1212", "43x3"}), nullptr, "column 3: a cell is"},
         {"kmahjongg: a tile with no room", kmahjongg(4, 2, 1, {"12.1", "43.."}), nullptr, "no room on the board"},
+        {"kmahjongg: a tile in the last row", kmahjongg(4, 2, 1, {"....", "12.."}), nullptr, "no room on the board"},
         {"kmahjongg: a size after the rows", kmahjongg(4, 2, 1, {"1212", "w4", "4343"}), nullptr, "before the rows"},
         {"kmahjongg: a size of 0", "kmahjongg-layout-v1.1\nw0\nh2\nd1\n", nullptr, "1 to 256"},
         {"kmahjongg: a blank line", replaced(small, "1212\n", "1212\n\n"), nullptr, "a row of 0 characters"},

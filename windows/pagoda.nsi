@@ -3,7 +3,8 @@
 ;            -DPICTURES=<pictures.nsh> -DICON=<pagoda.ico> -DCOPYRIGHT=<the licence's line>
 ;            -DOUTFILE=<setup.exe> pagoda.nsi
 ; where pictures.nsh defines the macros PICTURES_INSTALL and PICTURES_DELETE,
-; one File or Delete line for each picture of data\.
+; one File or Delete line for each picture of data\, and LAYOUTS_INSTALL and
+; LAYOUTS_DELETE, the same for each layout of data\layouts\.
 ; A 64-bit installer for one player, which needs no administrator: the game
 ; goes under the player's own programs folder, with a Start menu shortcut
 ; that starts it in its own folder, where it reads data/, and an uninstaller
@@ -46,6 +47,8 @@ Section "Pagoda"
   File "${FILES}\SDL.dll"
   SetOutPath "$INSTDIR\data"
   !insertmacro PICTURES_INSTALL
+  SetOutPath "$INSTDIR\data\layouts"
+  !insertmacro LAYOUTS_INSTALL
   WriteUninstaller "$INSTDIR\uninstall.exe"
   ; The shortcut's working folder is the game's own, which holds data\; it
   ; starts the game as large as the desktop allows, as the installed command
@@ -82,6 +85,8 @@ Section "Uninstall"
   closed:
   Delete "$SMPROGRAMS\Pagoda.lnk"
   !insertmacro PICTURES_DELETE
+  !insertmacro LAYOUTS_DELETE
+  RMDir "$INSTDIR\data\layouts"
   RMDir "$INSTDIR\data"
   Delete "$INSTDIR\SDL.dll"
   Delete "$INSTDIR\uninstall.exe"

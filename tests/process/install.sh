@@ -42,6 +42,9 @@ cmp -s "$pagoda" "$root$game/pagoda" || fail "$game/pagoda is not the game just 
 for f in "$srcdir"/data/*.pcx; do
   cmp -s "$f" "$root$share/data/${f##*/}" || fail "$share/data/${f##*/}: missing or not the shipped picture"
 done
+for f in "$srcdir"/data/layouts/*.layout; do
+  cmp -s "$f" "$root$share/data/layouts/${f##*/}" || fail "$share/data/layouts/${f##*/}: missing or not the shipped layout"
+done
 [ -e "$root$share/data/README.md" ] && fail "the pictures' README installed among them"
 for f in "$desktop" "$man"; do
   [ -f "$root$f" ] || fail "$f: not installed"

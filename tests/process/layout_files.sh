@@ -64,7 +64,7 @@ refused "$files/folder: not a file" -- --layout "$files/folder"
 refused "$files/fifo: not a file" -- --layout "$files/fifo"
 refused "$files/words.txt: not a layout" -- --layout "$files/words.txt"
 refused "$files/odd.txt: " -- --layout "$files/odd.txt"
-refused "$files/cut.txt: level 0, row 0, column 2: a cell of no whole tile" -- --layout="$files/cut.txt"
+refused "$files/cut.txt: line 4, column 3: a cell of no whole tile" -- --layout="$files/cut.txt"
 refused "$files/maps.xml: no map named 'two' (its maps: One)" -- --layout "$files/maps.xml#two"
 refused "$files/large.txt: larger than any layout" -- --layout "$files/large.txt"
 refused "nosuch: no layout of that name is shipped" -- --layout nosuch

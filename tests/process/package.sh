@@ -33,6 +33,7 @@ want=(usr/games/pagoda usr/lib/games/pagoda/pagoda usr/share/applications/pagoda
       usr/share/man/man6/pagoda.6.gz usr/share/metainfo/org.example.pagoda.metainfo.xml
       usr/share/doc/pagoda/copyright usr/share/doc/pagoda/changelog.gz)
 for f in "$srcdir"/data/*.pcx; do want+=("usr/share/games/pagoda/data/${f##*/}"); done
+for f in "$srcdir"/data/layouts/*.layout; do want+=("usr/share/games/pagoda/data/layouts/${f##*/}"); done
 for n in 48 64 128 256; do want+=("usr/share/icons/hicolor/${n}x$n/apps/pagoda.png"); done
 for f in "${want[@]}"; do
   grep -q "^-.* \./$f$" "$scratch/contents" || fail "the package lacks /$f"

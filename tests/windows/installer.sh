@@ -1,5 +1,5 @@
 # The installer under wine: a silent per-user install puts the game, SDL.dll
-# and every picture under the player's programs folder with a Start menu
+# and every picture and layout under the player's programs folder with a Start menu
 # shortcut and an entry among the installed programs; the uninstaller then
 # takes away all of it, but not while the game runs.
 . "$(dirname "$0")/../process/common.bash"
@@ -20,6 +20,9 @@ for f in pagoda.exe SDL.dll uninstall.exe; do
 done
 for p in "$srcdir"/data/*.pcx; do
   cmp -s "$p" "$game/data/$(basename "$p")" || fail "install: data/$(basename "$p") missing or not the shipped one"
+done
+for l in "$srcdir"/data/layouts/*.layout; do
+  cmp -s "$l" "$game/data/layouts/$(basename "$l")" || fail "install: data/layouts/$(basename "$l") missing or not the shipped one"
 done
 [ -f "$menu/Pagoda.lnk" ] || fail "install: no Start menu shortcut"
 wine reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "install: not among the installed programs"
