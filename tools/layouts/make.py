@@ -9,7 +9,7 @@
 # A shape is built from a few pieces (rows of tiles, rectangles, pyramids,
 # stacks) in half-tile places: gx counts half-tile columns, gy half-tile
 # rows, as the game does. Every layout is checked before it is written: an
-# even count of 2 to 288, no two tiles in one cell, every tile above level 0
+# even count of 2 to 144, no two tiles in one cell, every tile above level 0
 # resting on some tile, within the board's 36 x 36 cells and 7 levels.
 # It writes into the source tree it lies in, from any working directory, and
 # the output depends only on this code.
@@ -18,6 +18,10 @@ import os
 import sys
 
 MAXTILES, MAXCELLS, MAXLEVELS = 288, 36, 7
+# The board deals up to 288, but past 144 the faces repeat and the aids'
+# solver no longer decides a position in good time: shipped boards keep to
+# one set of faces.
+SHIPPEDMOST = 144
 
 
 class Shape:
@@ -72,7 +76,7 @@ def settle(shape):
 def check(name, shape):
     tiles = shape.tiles
     n = len(tiles)
-    assert 2 <= n <= MAXTILES and n % 2 == 0, f"{name}: {n} tiles"
+    assert 2 <= n <= min(MAXTILES, SHIPPEDMOST) and n % 2 == 0, f"{name}: {n} tiles"
     cells = {}
     for gx, gy, level in tiles:
         assert gx >= 0 and gy >= 0 and gx + 1 < MAXCELLS and gy + 1 < MAXCELLS, f"{name}: {gx},{gy} off the board"
