@@ -156,7 +156,9 @@ test('the page installs, plays offline once visited, and takes a new build on th
     assert.ok(faces >= 0, 'a deal offline');
     // A new build on the server: the next visit still plays the kept one
     // while the new one is fetched, and the visit after plays the new one,
-    // the old build's cache gone with the last page loaded from it.
+    // the old build's cache gone with the last page loaded from it, and so
+    // is one kept by a worker from before builds' caches held their time.
+    await page.evaluate(async () => (await caches.open('pagoda-0123456789abcdef')).put('index.html', new Response('old')));
     writeFileSync(join(folder, 'index.html'), readFileSync(join(folder, 'index.html'), 'utf8')
       .replace('<title>Pagoda</title>', '<title>Pagoda</title><meta name="build" content="2">'));
     reworker(folder);
