@@ -64,6 +64,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE int webfreebox(int i) {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int webtilelevel(int i) { return i >= 0 && i < tilecount ? tiles[i].level : -1; }
 
+// Tile i as the page tells it to a player who cannot see the board: 1 on
+// the board, 2 free, 4 selected, 8 lightened by a hint, as webfreebox last
+// judged the board; -1 outside 0..143.
+extern "C" EMSCRIPTEN_KEEPALIVE int webtilestate(int i) {
+    if (i < 0 || i >= NUMTILES) return -1;
+    const tile &t = tiles[i];
+    if (t.flags & TF_REMOVED) return 0;
+    return 1 | (isfree(t) ? 2 : 0) | (t.flags & TF_SELECTED ? 4 : 0) | (t.flags & TF_HINT ? 8 : 0);
+}
+// Where tile i stands in the layout, its half-tile column << 8 | row; -1 outside 0..143.
+extern "C" EMSCRIPTEN_KEEPALIVE int webtileplace(int i) { return i >= 0 && i < NUMTILES ? tiles[i].gx << 8 | tiles[i].gy : -1; }
+
 extern "C" EMSCRIPTEN_KEEPALIVE int webremoved() { return removed; }
 // Entries of the history: the pairs removed and those taken back.
 extern "C" EMSCRIPTEN_KEEPALIVE int webhistory() { return removed + 2 * backed; }

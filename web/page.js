@@ -4,8 +4,9 @@
 // moving on; lets the game's own key repeat alone repeat keys; brings taps
 // onto the free tile a finger meant; turns the buttons into the game's input
 // codes; keeps the game in the browser's storage so that a reload goes on
-// with it, and stops a tab whose game another tab has played on; and says
-// when the board is cleared or the game has ended.
+// with it, and stops a tab whose game another tab has played on; says
+// when the board is cleared or the game has ended; and tells the board in
+// words, its free tiles a list that a keyboard or a screen reader plays.
 'use strict';
 
 const main = document.querySelector('main');
@@ -119,6 +120,7 @@ function fit() {
     scale = wanted;
     if (running) Module._webscale(scale);
   }
+  if (running) outline();
 }
 new ResizeObserver(fit).observe(main);
 new ResizeObserver(fit).observe(document.getElementById('side'));
@@ -328,6 +330,224 @@ function movetouch(event) {
 }
 for (const type of ['touchstart', 'touchend']) window.addEventListener(type, movetouch, { capture: true, passive: false });
 
+// ---- the board told in words ----
+
+// Every free tile is a button in a list after the board, named by its face,
+// level and place, so that a keyboard or a screen reader can play: Tab
+// reaches the list, the arrow keys move through it, Enter or Space does
+// what a click on the tile does. The page outlines over the board the tile
+// the keyboard is on and the hinted tiles, and says what happened in a live
+// region. On a touch screen the prompt names the page's buttons in place of
+// keys a phone does not have.
+const freetiles = document.getElementById('freetiles');
+const rings = document.getElementById('rings');
+const told = document.getElementById('told');
+const touchscreen = window.matchMedia('(pointer: coarse)').matches;
+
+// webtilestate's bits (page.cpp).
+const ONBOARD = 1, FREE = 2, SELECTED = 4, HINTED = 8;
+
+// The faces by number, as the tile sets draw them.
+const SUITS = ['Circle', 'Bamboo', 'Character'];
+const HONOURS = ['East wind', 'South wind', 'West wind', 'North wind', 'Red dragon', 'Green dragon', 'White dragon'];
+const SINGLES = ['Plum', 'Orchid', 'Chrysanthemum', 'Bamboo flower', 'Spring', 'Summer', 'Autumn', 'Winter'];
+function facename(face) {
+  if (face < 27) return `${SUITS[Math.floor(face / 9)]} ${face % 9 + 1}`;
+  if (face < 34) return HONOURS[face - 27];
+  return SINGLES[face - 36] || `Face ${face}`;
+}
+
+// The prompts that name a key, in the page's words: the buttons beside the board.
+const PAGEWORDS = {
+  'Dead end: Left undoes': 'Dead end: VERB Undo',
+  'Dead end: use Backspace': 'Dead end: VERB Back to winnable',
+  'Dead end: S shuffles': 'Dead end: VERB Shuffle',
+  'No free pair: use Left': 'No free pair: VERB Undo',
+  'No free pair: Backspace': 'No free pair: VERB Back to winnable',
+  'No free pair: use S': 'No free pair: VERB Shuffle',
+  'Lost: Backspace rewinds': 'Lost: VERB Back to winnable',
+  'Lost: S shuffles': 'Lost: VERB Shuffle',
+};
+const pagewords = (text, verb) => (PAGEWORDS[text] || text).replace('VERB', verb);
+
+// The board's extent in half-tile steps, from every tile of the layout,
+// for naming a tile's place by the third of the board it stands in.
+function extentnow() {
+  const e = { x0: Infinity, x1: -Infinity, y0: Infinity, y1: -Infinity };
+  for (let i = 0; i < measures.tiles; i++) {
+    const p = Module._webtileplace(i), x = p >> 8, y = p & 255;
+    Object.assign(e, { x0: Math.min(e.x0, x), x1: Math.max(e.x1, x), y0: Math.min(e.y0, y), y1: Math.max(e.y1, y) });
+  }
+  return e;
+}
+let extent = null;
+function place(gx, gy) {
+  const third = (v, lo, hi) => (hi <= lo ? 1 : Math.min(2, Math.floor(3 * (v - lo) / (hi - lo + 1))));
+  const across = third(gx, extent.x0, extent.x1), down = third(gy, extent.y0, extent.y1);
+  const side = ['left', 'middle', 'right'][across];
+  if (down === 1) return across === 1 ? 'middle' : `${side} side`;
+  return `${['top', '', 'bottom'][down]} ${across === 1 ? 'middle' : side}`;
+}
+
+// The free tiles now, in reading order: row by row from the top, left to
+// right, lower levels first; each with its click box and state.
+function freenow() {
+  extent = extentnow();
+  const found = [];
+  for (let i = 0; i < measures.tiles; i++) {
+    const packed = Module._webfreebox(i);
+    if (packed < 0) continue;
+    const p = Module._webtileplace(i), state = Module._webtilestate(i);
+    found.push({ tile: i, x: packed >> 16, y: packed & 0xffff, gx: p >> 8, gy: p & 255,
+                 level: Module._webtilelevel(i), face: Module._webface(i), state });
+  }
+  return found.sort((a, b) => a.gy - b.gy || a.gx - b.gx || a.level - b.level);
+}
+function tilename(t) {
+  const name = `${facename(t.face)}, level ${t.level + 1}, ${place(t.gx, t.gy)}, free`;
+  return t.state & SELECTED ? name + ', selected' : t.state & HINTED ? name + ', hinted' : name;
+}
+
+// A point of the tile's click box that no higher free tile's box covers,
+// so that the game's own click rule takes this tile.
+function clickpoint(t, free) {
+  const { facew, faceh } = measures;
+  const over = free.filter((o) => o.level > t.level);
+  for (let dy = 0; dy < faceh; dy += 2) {
+    for (const y of [t.y + faceh / 2 + dy / 2, t.y + faceh / 2 - dy / 2]) {
+      for (let dx = 0; dx < facew; dx += 2) {
+        for (const x of [t.x + facew / 2 + dx / 2, t.x + facew / 2 - dx / 2]) {
+          const px = Math.floor(x), py = Math.floor(y);
+          if (px >= t.x && px < t.x + facew && py >= t.y && py < t.y + faceh && !over.some((o) => inside(o, px, py)))
+            return [px, py];
+        }
+      }
+    }
+  }
+  return null;
+}
+
+let listed = [];      // the free tiles as the list shows them
+let current = -1;     // the tile the list's keyboard is on
+let pressed = null;   // the tile last taken from the list, with the selection before it
+
+function choose(tile) {
+  const t = listed.find((l) => l.tile === tile);
+  if (!t || !running) return;
+  const at = clickpoint(t, listed);
+  if (!at) return;
+  pressed = { tile, before: listed.find((l) => l.state & SELECTED)?.tile ?? -1, removed: Module._webremoved() };
+  const press = inputcode('press');
+  for (const code of [press, at[0], at[1]]) Module._webcode(code);
+}
+
+function button(t) {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.tabIndex = -1;
+  b.dataset.tile = t.tile;
+  b.addEventListener('click', () => choose(t.tile));
+  b.addEventListener('focus', () => { current = t.tile; outline(); });
+  b.addEventListener('blur', () => setTimeout(outline));
+  const li = document.createElement('li');
+  li.appendChild(b);
+  return li;
+}
+
+// The list brought up to the board. Buttons of tiles still free stay where
+// they are, so the one the keyboard is on keeps the focus; when its tile
+// has gone, the focus goes to the tile that now stands in its place.
+function relist() {
+  const free = freenow();
+  const had = freetiles.contains(document.activeElement);
+  const position = Math.max(0, listed.findIndex((l) => l.tile === current));
+  const items = new Map([...freetiles.children].map((li) => [Number(li.firstChild.dataset.tile), li]));
+  const keep = new Set(free.map((t) => t.tile));
+  for (const [tile, li] of items) if (!keep.has(tile)) { li.remove(); items.delete(tile); }
+  let next = freetiles.firstChild;
+  for (const t of free) {
+    let li = items.get(t.tile);
+    if (!li) li = button(t);
+    if (li !== next) freetiles.insertBefore(li, next);
+    else next = next.nextSibling;
+    const b = li.firstChild, name = tilename(t);
+    if (b.textContent !== name) b.textContent = name;
+    b.setAttribute('aria-pressed', t.state & SELECTED ? 'true' : 'false');
+  }
+  listed = free;
+  if (!free.some((t) => t.tile === current)) current = free.length ? free[Math.min(position, free.length - 1)].tile : -1;
+  for (const li of freetiles.children) li.firstChild.tabIndex = Number(li.firstChild.dataset.tile) === current ? 0 : -1;
+  const focus = freetiles.querySelector('button[tabindex="0"]');
+  if (had && focus && document.activeElement !== focus) focus.focus();
+  outline();
+}
+
+freetiles.addEventListener('keydown', (event) => {
+  const buttonsnow = [...freetiles.querySelectorAll('button')];
+  const at = buttonsnow.indexOf(document.activeElement);
+  const moves = { ArrowDown: at + 1, ArrowRight: at + 1, ArrowUp: at - 1, ArrowLeft: at - 1, Home: 0, End: buttonsnow.length - 1 };
+  if (!(event.key in moves) || at < 0) return;
+  event.preventDefault();
+  const to = buttonsnow[Math.min(Math.max(moves[event.key], 0), buttonsnow.length - 1)];
+  buttonsnow[at].tabIndex = -1;
+  to.tabIndex = 0;
+  to.focus();
+});
+
+// The outlines over the board: the tile the keyboard is on while the list
+// has the focus, and the tiles a hint lightens.
+function outline() {
+  const marks = [];
+  const focused = freetiles.contains(document.activeElement);
+  for (const t of listed) {
+    if (t.state & HINTED) marks.push({ t, kind: 'ring hinted' });
+    if (focused && t.tile === current) marks.push({ t, kind: 'ring' });
+  }
+  while (rings.children.length > marks.length) rings.lastChild.remove();
+  while (rings.children.length < marks.length) rings.appendChild(document.createElement('div'));
+  const per = screen.clientWidth / measures.screenw;
+  marks.forEach(({ t, kind }, k) => {
+    const ring = rings.children[k], s = ring.style;
+    ring.className = kind;
+    // Around the face as the game draws it, 2 pixels left of and below the click box.
+    s.left = `${screen.offsetLeft + (t.x - 2) * per - 3}px`;
+    s.top = `${screen.offsetTop + (t.y + 2) * per - 3}px`;
+    s.width = `${measures.facew * per + 6}px`;
+    s.height = `${measures.faceh * per + 6}px`;
+  });
+}
+
+// What happened since the last frame, said in the live region; the same
+// words twice are said again.
+let before = null;
+function tell(record, text) {
+  const removed = Module._webremoved(), left = measures.tiles - removed;
+  const selected = listed.find((t) => t.state & SELECTED);
+  const faces = recordline(record, 'faces');
+  const said = [];
+  if (before && faces !== before.faces) {
+    said.push(`New deal, ${left} tiles`);
+  } else if (before && removed > before.removed) {
+    said.push(removed - before.removed === 2 ? `Pair removed, ${left} tiles left` : `Pairs removed, ${left} tiles left`);
+  } else if (before && removed < before.removed) {
+    said.push(`Pair put back, ${left} tiles left`);
+  } else if (before && (selected?.tile ?? -1) !== before.selected) {
+    said.push(selected ? `Selected, ${facename(selected.face)}` : 'Let go');
+  } else if (pressed && pressed.before >= 0 && pressed.tile !== pressed.before) {
+    said.push('No match');
+  }
+  pressed = null;
+  if (before && text !== before.text) {
+    const words = pagewords(text, 'use');
+    if (words !== 'Click on a tile' && words !== 'Click on another tile' && !words.startsWith('Thinking')) said.push(words);
+  }
+  before = { faces, removed, selected: selected?.tile ?? -1, text };
+  if (!said.length) return;
+  const line = said.join('. ');
+  told.textContent = told.textContent === line ? line + '\u00a0' : line;
+}
+const recordline = (record, key) => record.split('\n').find((l) => l.startsWith(key + ' '));
+
 // ---- the stored game ----
 
 // The game's record text goes through a buffer of the game's own.
@@ -373,11 +593,14 @@ function minutes(ms) {
 function presented() {
   if (!running) return;
   const record = readtext(Module._websave());
-  const faces = record.split('\n').find((line) => line.startsWith('faces '));
+  const faces = recordline(record, 'faces');
   if (!dealt || dealt.faces !== faces) dealt = { faces, at: Date.now() };
   storage((s) => { s.setItem(STORED, record); s.setItem(DEALT, JSON.stringify(dealt)); });
   const text = readtext(Module._webprompt());
-  if (text !== shownprompt) prompt.textContent = shownprompt = text;
+  const shown = touchscreen ? pagewords(text, 'tap') : text;
+  if (shown !== shownprompt) prompt.textContent = shownprompt = shown;
+  relist();
+  tell(record, text);
   const number = Module._webdeal(), day = Module._webdaily();
   const named = day ? `Daily ${String(day).replace(/^(....)(..)(..)$/, '$1-$2-$3')}` : `Deal ${number}`;
   if (number >= 0 && dealno.textContent !== named) dealno.textContent = named;

@@ -265,12 +265,13 @@ export async function device(browser, url, { width, height, ratio = 1, touch = f
 }
 
 // How the page lays itself out: the screen's box and the canvas's pixels,
-// the viewport, how far the page reaches beyond it, and its buttons' boxes.
+// the viewport, how far the page reaches beyond it, and its buttons' boxes
+// (not the free tiles' list, which shows nothing itself).
 export const layout = (page) => page.evaluate(() => {
   const screen = document.getElementById('screen');
   const r = screen.getBoundingClientRect();
   const root = document.documentElement;
-  const visible = (e) => e.offsetParent !== null;
+  const visible = (e) => e.offsetParent !== null && !e.closest('#freetiles');
   return {
     left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height,
     canvas: [screen.width, screen.height],

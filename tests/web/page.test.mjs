@@ -288,15 +288,18 @@ test('a tap beside a free tile takes it, a tap near only blocked tiles or too fa
   await page.close();
 });
 
-test('Tab goes from the board to each button and back with a visible ring, and the board keeps its keys', async () => {
+test('Tab goes from the board to its free tiles, each button and back with a visible ring, and the board keeps its keys', async () => {
   const { page, errors } = await open(run.browser, run.server.url);
   await settle(page, 1);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  // The free tiles' list shows no ring of its own: the page outlines the
+  // tile over the board.
   const focused = () => page.evaluate(() => {
     const e = document.activeElement;
+    if (e.closest('#freetiles')) return ['free tiles', document.querySelectorAll('#rings .ring').length ? 'solid' : 'none'];
     return [e.id || e.textContent, getComputedStyle(e).outlineStyle];
   });
-  const order = ['Undo', 'Redo', 'New deal', 'Next tiles', 'Next background'];
+  const order = ['free tiles', 'Undo', 'Redo', 'New deal', 'Next tiles', 'Next background'];
   for (const name of order) {
     await page.keyboard.press('Tab');
     assert.deepEqual(await focused(), [name, 'solid'], `Tab to ${name}`);
@@ -314,16 +317,19 @@ test('Tab goes from the board to each button and back with a visible ring, and t
   const before = await framecount(page);
   await page.keyboard.press('F2');
   assert.equal(await settle(page), before + 1, 'F2 on the board still goes to the game');
-  // The board has a name, and the prompt is read out beside it.
+  // The board has a name, the prompt shows beside it, and what happened is
+  // read out.
   const tree = await page.accessibility.snapshot({ interestingOnly: false });
   const named = (node) => node.name === 'Pagoda board' || (node.children || []).some(named);
   assert.ok(named(tree), 'the board is named');
-  const live = () => page.$eval('#prompt', (p) => [p.getAttribute('aria-live'), p.textContent]);
-  assert.deepEqual(await live(), ['polite', 'Click on a tile']);
+  const live = () => page.evaluate(() => [document.getElementById('prompt').textContent,
+    document.getElementById('told').getAttribute('aria-live'), document.getElementById('told').textContent]);
+  assert.deepEqual(await live(), ['Click on a tile', 'polite', '']);
   const [x0, y0] = await freebox(page, 0);
   await play(page, `${(await codes(page)).press} ${x0 + 20} ${y0 + 23}`);
   await settle(page);
-  assert.deepEqual(await live(), ['polite', 'Click on another tile']);
+  const face = await page.evaluate(() => document.querySelector('#freetiles button[data-tile="0"]').textContent.split(',')[0]);
+  assert.deepEqual(await live(), ['Click on another tile', 'polite', `Selected, ${face}`]);
   assert.deepEqual(errors, []);
   await page.close();
 });
