@@ -270,6 +270,23 @@ void aidsturn(int on);
 // deselects or pairs the free tile under (x, y); 1 when the board must be
 // repainted, 0 when nothing changed.
 int processmouse(int code, int x, int y);
+// What a click on free tile ti does, as judged by setfreebits last: 1 (the
+// board must be repainted).
+int taketile(int ti);
+
+// ---- the keyboard's cursor (cursor.cpp) ----
+// Asked for with --keyboard; without it none of this acts, the keys below
+// do nothing and the game is as it always was. A cursor over the free
+// tiles, shown as an outline round the face once a cursor key is pressed:
+// Tab and Shift+Tab step through them row by row from the top, left to
+// right; Up and Down go to the nearest free tile in a row above or below;
+// Space does what a click on the tile does.
+extern int keyboardon;  // 1 with --keyboard; written by readoptions
+extern int cursortile;  // the tile the cursor is on, -1 while it is not shown
+constexpr int KEY_TAB = 9, KEY_SPACE = 32, KEY_UP = 402, KEY_DOWN = 403;
+constexpr int KEY_LSHIFT = 412, KEY_RSHIFT = 413;
+int cursorinput(int code);  // every key code of the drain; 1 when the board must be repainted
+void drawcursor();          // after the painter: the outline, when the cursor is shown
 
 // ---- tile sets and backgrounds (sets.cpp) ----
 
@@ -502,6 +519,7 @@ extern const char *layoutarg;       // the layout --layout asks for, null for no
 // Reads the arguments after argv[0] and the value of PAGODA_SCALE (null when
 // it is not set); --scale wins over PAGODA_SCALE, which wins over scale 1.
 // Sets aidson (1 for --aids, else 0), keepon (1 for --keep, else 0),
+// keyboardon (1 for --keyboard, else 0),
 // dailydate (--daily: today, or --daily=DATE's, else 0), dealnumber
 // (--deal N, the daily deal's, else -1) and layoutarg (--layout's value,
 // else null).

@@ -78,6 +78,7 @@ int mainpass() {
             continue;
         }
         redraw |= static_cast<uint8_t>(aidsinput(code));
+        redraw |= static_cast<uint8_t>(cursorinput(code));
         switch (code) {
         case KEY_ENTER:
             if (!keepnewdeal() && dealnumber >= 0) dealnumber = dealnumber == MAXDEAL ? 0 : dealnumber + 1;
@@ -111,6 +112,7 @@ int mainpass() {
     if (redraw) {
         keepchanged();
         doit();
+        drawcursor();
         copyup();
     }
     // Painted in the next pass, after its sleep and drain.

@@ -7,7 +7,7 @@
 
 const char *const helptext =
     "Usage: pagoda [--scale N|auto|fill] [--aids] [--keep] [--deal N | --daily[=DATE]]\n"
-    "              [--layout NAME|FILE]\n"
+    "              [--layout NAME|FILE] [--keyboard]\n"
     "       pagoda --records | --layouts | --help | --version\n"
     "\n"
     "A tile-matching solitaire: take the 144 tiles off the board two at a time\n"
@@ -32,6 +32,9 @@ const char *const helptext =
     "  --keep        keep the game between runs, with a number for every deal, and\n"
     "                keep records of play (PAGODA_KEEP=1 does the same); the\n"
     "                installed pagoda command keeps them\n"
+    "  --keyboard    play without a mouse: Tab and Shift+Tab move an outline\n"
+    "                through the free tiles row by row, Up and Down to the row\n"
+    "                above or below, and Space takes the tile as a click does\n"
     "  --records     print the records of play kept with --keep and end\n"
     "  --layout NAME play a shipped layout instead of the pyramid (--layouts\n"
     "                lists them); a name is any case, spaces as '-'\n"
@@ -127,6 +130,7 @@ int readoptions(int argc, const char *const *argv, const char *envscale, int *sc
     why[0] = '\0';
     aidson = 0;
     keepon = 0;
+    keyboardon = 0;
     dealnumber = -1;
     dailydate = 0;
     layoutarg = nullptr;
@@ -152,6 +156,10 @@ int readoptions(int argc, const char *const *argv, const char *envscale, int *sc
         }
         if (strcmp(arg, "--keep") == 0) {
             keepon = 1;
+            continue;
+        }
+        if (strcmp(arg, "--keyboard") == 0) {
+            keyboardon = 1;
             continue;
         }
         if (strcmp(arg, "--daily") == 0 || strncmp(arg, "--daily=", 8) == 0) {

@@ -19,7 +19,10 @@ static int clicktile(int x, int y) {
     // click on the board as it is now, so a covered tile is never taken.
     setfreebits();
     int ti = tileat(x, y);
-    if (ti < 0) return 0;
+    return ti < 0 ? 0 : taketile(ti);
+}
+
+int taketile(int ti) {
     tile &t = tiles[ti];
     t.flags ^= TF_SELECTED;
     if (!(t.flags & TF_SELECTED)) {

@@ -1,8 +1,12 @@
 // mainloop_test.cpp -- passes of the main loop driven through the code queue:
 // which passes repaint, how undo and redo requests of one drain combine, and
-// how Escape, Enter, F1, F2 and the mouse records are taken.
+// how Escape, Enter, F1, F2 and the mouse records are taken; the keyboard's
+// cursor of --keyboard, and the bare game leaving its keys alone.
 #include <gtest/gtest.h>
 
+#include "SDL.h"
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +132,110 @@ TEST(MainLoop, Passes) {
         EXPECT_EQ(exitflag != 0, c.wantexit) << c.name;
         EXPECT_EQ(nextcode(), -1) << c.name << ": codes left in the queue";
     }
+}
+
+// The board of the cases above, painted once, nothing queued.
+void freshboard() {
+    exitflag = 0;
+    while (nextcode() >= 0) {
+    }
+    scanlayout(layout);
+    msg = clickonatile;
+    for (tile &t : tiles) t.face = 34;
+    tiles[0].face = tiles[11].face = 5;
+    cursortile = -1;
+    mainpass();
+}
+
+// Free tiles in reading order: row by row from the top, left to right,
+// lower levels first.
+std::vector<int> readingorder() {
+    setfreebits();
+    std::vector<int> order;
+    for (int i = 0; i < NUMTILES; i++)
+        if (isfree(tiles[i])) order.push_back(i);
+    std::sort(order.begin(), order.end(), [](int a, int b) {
+        const tile &s = tiles[a], &t = tiles[b];
+        return s.gy != t.gy ? s.gy < t.gy : s.gx != t.gx ? s.gx < t.gx : s.level < t.level;
+    });
+    return order;
+}
+
+// The cursor's outline, two pixels round the drawn face of tile i.
+bool outlined(int i) {
+    const tile &t = tiles[i];
+    const uint16_t ring = pixelof(255, 208, 0);
+    int x = tilepx(t.gx, t.level), y = tilepy(t.gy, t.level);
+    return pixelat(x - 4, y) == ring && pixelat(x + 39, y + 49) == ring && pixelat(x - 3, y + 25) == ring &&
+           pixelat(x + 20, y + 25) != ring;
+}
+
+int pass(std::vector<int> codes) {
+    for (int code : codes) queue(code);
+    mark();
+    mainpass();
+    return repainted();
+}
+
+TEST(MainLoop, WithoutKeyboardTheCursorKeysDoNothing) {
+    started();
+    keyboardon = 0;
+    freshboard();
+    EXPECT_FALSE(pass({KEY_TAB, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_TAB})) << "the bare game repainted";
+    EXPECT_EQ(selectedtile(), -1);
+    EXPECT_EQ(cursortile, -1);
+    EXPECT_EQ(removed, 0);
+}
+
+TEST(MainLoop, KeyboardCursorPlaysAPair) {
+    started();
+    keyboardon = 1;
+    freshboard();
+    std::vector<int> order = readingorder();
+    ASSERT_GT(order.size(), 4u);
+    // Shown by the first cursor key, on the first free tile; Tab steps on,
+    // Shift+Tab back, and back again past the first to the last.
+    EXPECT_TRUE(pass({KEY_TAB}));
+    EXPECT_EQ(cursortile, order[0]);
+    EXPECT_TRUE(outlined(order[0]));
+    EXPECT_TRUE(pass({KEY_TAB, KEY_TAB}));
+    EXPECT_EQ(cursortile, order[2]);
+    EXPECT_TRUE(outlined(order[2]));
+    EXPECT_FALSE(outlined(order[0])) << "the outline left behind";
+    markkey(SDLK_LSHIFT, KMOD_LSHIFT, 1);
+    pass({KEY_TAB});
+    EXPECT_EQ(cursortile, order[1]);
+    pass({KEY_TAB, KEY_TAB});
+    EXPECT_EQ(cursortile, order.back());
+    markkey(SDLK_LSHIFT, KMOD_LSHIFT, 0);
+    pass({KEY_TAB});
+    EXPECT_EQ(cursortile, order[0]);
+    // Down goes to the nearest row below, Up back to the row above.
+    pass({KEY_DOWN});
+    EXPECT_GT(tiles[cursortile].gy, tiles[order[0]].gy);
+    int below = cursortile;
+    pass({KEY_UP});
+    EXPECT_LT(tiles[cursortile].gy, tiles[below].gy);
+    EXPECT_EQ(selectedtile(), -1) << "moving took a tile";
+    // Space on tile 0 selects it, on tile 11 takes the pair; the cursor moves
+    // on to a free tile.
+    while (cursortile != 0) pass({KEY_TAB});
+    EXPECT_TRUE(pass({KEY_SPACE}));
+    EXPECT_EQ(selectedtile(), 0);
+    EXPECT_EQ(msg, clickonanothertile);
+    while (cursortile != 11) pass({KEY_TAB});
+    pass({KEY_SPACE});
+    EXPECT_EQ(removed, 2);
+    EXPECT_NE(tiles[0].flags & TF_REMOVED, 0);
+    EXPECT_NE(tiles[11].flags & TF_REMOVED, 0);
+    ASSERT_GE(cursortile, 0);
+    EXPECT_TRUE(isfree(tiles[cursortile]));
+    EXPECT_TRUE(outlined(cursortile));
+    // The game's own keys keep their meaning: Left takes the pair back.
+    pass({KEY_LEFT});
+    pass({});
+    EXPECT_EQ(removed, 0);
+    keyboardon = 0;
 }
 
 }  // namespace

@@ -110,33 +110,35 @@ TEST(Options, Refused) {
     }
 }
 
-// --keep, --daily and --records, and how the daily deal and --deal meet.
+// --keep, --keyboard, --daily and --records, and how the daily deal and --deal meet.
 TEST(Options, KeepingAndTheDailyDeal) {
     struct {
         std::vector<const char *> args;
-        int result, keep, date;
+        int result, keep, keyboard, date;
         long deal;
         const char *why;
     } const cases[] = {
-        {{}, OPT_PLAY, 0, 0, -1, ""},
-        {{"--keep"}, OPT_PLAY, 1, 0, -1, ""},
-        {{"--keep", "--deal", "12"}, OPT_PLAY, 1, 0, 12, ""},
-        {{"--daily=2027-01-04"}, OPT_PLAY, 0, 20270104, 903123985, ""},
-        {{"--daily=2000-01-01", "--keep"}, OPT_PLAY, 1, 20000101, 0, ""},
-        {{"--daily=2024-02-29"}, OPT_PLAY, 0, 20240229, dailydeal(20240229), ""},
-        {{"--daily"}, OPT_PLAY, 0, today(), dailydeal(today()), ""},
-        {{"--records"}, OPT_RECORDS, 0, 0, -1, ""},
-        {{"--daily=2027-02-29"}, OPT_USAGE, 0, 0, -1,
+        {{}, OPT_PLAY, 0, 0, 0, -1, ""},
+        {{"--keep"}, OPT_PLAY, 1, 0, 0, -1, ""},
+        {{"--keyboard"}, OPT_PLAY, 0, 1, 0, -1, ""},
+        {{"--keyboard", "--keep", "--aids"}, OPT_PLAY, 1, 1, 0, -1, ""},
+        {{"--keep", "--deal", "12"}, OPT_PLAY, 1, 0, 0, 12, ""},
+        {{"--daily=2027-01-04"}, OPT_PLAY, 0, 0, 20270104, 903123985, ""},
+        {{"--daily=2000-01-01", "--keep"}, OPT_PLAY, 1, 0, 20000101, 0, ""},
+        {{"--daily=2024-02-29"}, OPT_PLAY, 0, 0, 20240229, dailydeal(20240229), ""},
+        {{"--daily"}, OPT_PLAY, 0, 0, today(), dailydeal(today()), ""},
+        {{"--records"}, OPT_RECORDS, 0, 0, 0, -1, ""},
+        {{"--daily=2027-02-29"}, OPT_USAGE, 0, 0, 0, -1,
          "--daily= takes a date from 2000-01-01 on, as 2027-01-04, not '2027-02-29'"},
-        {{"--daily=1999-12-31"}, OPT_USAGE, 0, 0, -1,
+        {{"--daily=1999-12-31"}, OPT_USAGE, 0, 0, 0, -1,
          "--daily= takes a date from 2000-01-01 on, as 2027-01-04, not '1999-12-31'"},
-        {{"--daily=2027-1-4"}, OPT_USAGE, 0, 0, -1,
+        {{"--daily=2027-1-4"}, OPT_USAGE, 0, 0, 0, -1,
          "--daily= takes a date from 2000-01-01 on, as 2027-01-04, not '2027-1-4'"},
-        {{"--daily=2027-01-04x"}, OPT_USAGE, 0, 0, -1,
+        {{"--daily=2027-01-04x"}, OPT_USAGE, 0, 0, 0, -1,
          "--daily= takes a date from 2000-01-01 on, as 2027-01-04, not '2027-01-04x'"},
-        {{"--daily", "--deal", "5"}, OPT_USAGE, 0, 0, -1, "--deal and --daily each choose the deal: give one"},
-        {{"--deal", "5", "--daily=2027-01-04"}, OPT_USAGE, 0, 0, -1, "--deal and --daily each choose the deal: give one"},
-        {{"--daily", "2027-01-04"}, OPT_USAGE, 0, 0, -1, "unknown argument '2027-01-04'"},
+        {{"--daily", "--deal", "5"}, OPT_USAGE, 0, 0, 0, -1, "--deal and --daily each choose the deal: give one"},
+        {{"--deal", "5", "--daily=2027-01-04"}, OPT_USAGE, 0, 0, 0, -1, "--deal and --daily each choose the deal: give one"},
+        {{"--daily", "2027-01-04"}, OPT_USAGE, 0, 0, 0, -1, "unknown argument '2027-01-04'"},
     };
     for (const auto &c : cases) {
         outcome o = run(c.args, UNSET);
@@ -144,6 +146,7 @@ TEST(Options, KeepingAndTheDailyDeal) {
         EXPECT_EQ(o.why, c.why) << show(c.args, UNSET);
         if (c.result == OPT_USAGE) continue;
         EXPECT_EQ(keepon, c.keep) << show(c.args, UNSET);
+        EXPECT_EQ(keyboardon, c.keyboard) << show(c.args, UNSET);
         EXPECT_EQ(dailydate, c.date) << show(c.args, UNSET);
         EXPECT_EQ(dealnumber, c.deal) << show(c.args, UNSET);
     }
