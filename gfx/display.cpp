@@ -35,7 +35,19 @@ static struct {
     bool changesonly;      // the platform's choice (platform.h), for the present
     uint32_t lastresize;   // when a resize last came, for followwindow
     bool anyresize;
+    // Under a window manager: a resize waiting for the window to keep one
+    // size (seenw x seenh, since seenat) for QUIET, and a toggle of the
+    // whole screen waiting for F11 to be left alone as long.
+    bool managedwait;
+    int seenw, seenh;
+    uint32_t seenat;
+    bool togglewait;
+    uint32_t toggleat;
 } window;
+
+// How long the window keeps one size, or F11 is left alone, before the
+// game answers under a window manager.
+constexpr uint32_t QUIET = 100;
 
 static SDL_Surface *setmode(int w, int h, Uint32 flags) {
     return SDL_SetVideoMode(w, h, window.modedepth, SDL_SWSURFACE | flags);
@@ -147,18 +159,9 @@ static void changemode(int w, int h, Uint32 flags) {
     copyup();
 }
 
-void windowresized(int w, int h) {
-    if (!window.resizable || window.fullscreen) return;
-    // The size the window has now, where the window system tells: a resize
-    // SDL reports may be an old one, and setting the window to it would undo
-    // the player's later ones. The window system is held from reading it
-    // until the mode of that size is set: setting a mode resizes the window
-    // to the mode's size again (SDL 1.2 on SDL 2 a few round trips to a busy
-    // X server later), and a resize the player made in between was undone.
-    holdwindowsystem();
-    windowsystemsize(&w, &h);
-    window.lastresize = gticks();
-    window.anyresize = true;
+// The window given a mode of the size it has, w x h, brought within the
+// bounds first.
+static void fitwindow(int w, int h) {
     // Past a desktop's size a window only costs memory: SDL on SDL 2 took
     // 4.7 GB for 16384 x 16384, and X gave up on 32767 x 32767.
     int w1 = std::clamp(w, vxsize, std::max(MAXWINDOWW, window.deskw));
@@ -173,16 +176,73 @@ void windowresized(int w, int h) {
     releasewindowsystem();
 }
 
+void windowresized(int w, int h) {
+    if (!window.resizable || window.fullscreen) return;
+    window.lastresize = gticks();
+    window.anyresize = true;
+    // A window manager answers every resize in turn, the mode's among them,
+    // and a mode set while it still had resizes to answer came to the window
+    // after them: after a storm the window kept an old size the game had
+    // read, not the last one asked for. So there the game waits until the
+    // window has kept one size for a while (followwindow), and the manager
+    // has answered everything before it.
+    if (windowsystemmanaged()) {
+        window.managedwait = true;
+        window.seenat = window.lastresize;
+        return;
+    }
+    // The size the window has now, where the window system tells: a resize
+    // SDL reports may be an old one, and setting the window to it would undo
+    // the player's later ones. The window system is held from reading it
+    // until the mode of that size is set: setting a mode resizes the window
+    // to the mode's size again (SDL 1.2 on SDL 2 a few round trips to a busy
+    // X server later), and a resize the player made in between was undone.
+    holdwindowsystem();
+    windowsystemsize(&w, &h);
+    fitwindow(w, h);
+}
+
+// The window to the whole screen, or back to the size it had.
+static void switchscreen() {
+    if (window.fullscreen) {
+        changemode(window.windoww, window.windowh, SDL_RESIZABLE);
+    } else if (window.deskw > 0 && window.deskh > 0) {
+        window.windoww = thescreen->w;
+        window.windowh = thescreen->h;
+        changemode(window.deskw, window.deskh, SDL_FULLSCREEN);
+    }
+    window.fullscreen = (thescreen->flags & SDL_FULLSCREEN) != 0;
+}
+
 // For a few seconds after a resize the window system is asked again at
 // every pass: classic SDL 1.2 drops a resize it takes for one it already
 // sent, and after a burst the window could stay a size its picture was
-// not laid out for until the next resize.
+// not laid out for until the next resize. Under a window manager this is
+// also where a waiting resize or toggle is answered, once it is quiet.
 void followwindow() {
     constexpr uint32_t FOLLOWTIME = 3000;
-    if (!window.resizable || window.fullscreen || !window.anyresize || gticks() - window.lastresize > FOLLOWTIME)
+    if (window.togglewait && gticks() - window.toggleat >= QUIET) {
+        window.togglewait = false;
+        switchscreen();
+    }
+    if (!window.resizable || window.fullscreen || !window.anyresize ||
+        (!window.managedwait && gticks() - window.lastresize > FOLLOWTIME))
         return;
     int w, h;
-    if (windowsystemsize(&w, &h) && (w != thescreen->w || h != thescreen->h)) windowresized(w, h);
+    if (!windowsystemsize(&w, &h)) return;
+    if (window.managedwait) {
+        if (w != window.seenw || h != window.seenh) {
+            window.seenw = w;
+            window.seenh = h;
+            window.seenat = gticks();
+            return;
+        }
+        if (gticks() - window.seenat < QUIET) return;
+        window.managedwait = false;
+        fitwindow(w, h);
+        return;
+    }
+    if (w != thescreen->w || h != thescreen->h) windowresized(w, h);
 }
 
 // The next copyup presents the whole window too, as after a new mode, so
@@ -195,14 +255,16 @@ void windowexposed() {
 
 bool togglefullscreen() {
     if (!window.resizable) return false;
-    if (window.fullscreen) {
-        changemode(window.windoww, window.windowh, SDL_RESIZABLE);
-    } else if (window.deskw > 0 && window.deskh > 0) {
-        window.windoww = thescreen->w;
-        window.windowh = thescreen->h;
-        changemode(window.deskw, window.deskh, SDL_FULLSCREEN);
+    // A window manager takes the window to the whole screen and back in its
+    // own time, and toggles pressed faster than it answers left the window
+    // the whole screen's size after the game had gone back to a window. So
+    // there only the presses' outcome is set, once F11 has been left alone.
+    if (windowsystemmanaged()) {
+        window.togglewait = !window.togglewait;
+        window.toggleat = gticks();
+    } else {
+        switchscreen();
     }
-    window.fullscreen = (thescreen->flags & SDL_FULLSCREEN) != 0;
     return true;
 }
 

@@ -98,6 +98,11 @@ int sdlkeyheld(int sym);
 // platform cannot tell.
 bool windowsystemsize(int *w, int *h);
 
+// Called by windowresized and togglefullscreen: true when a window manager
+// answers the window's resizes, the game's own mode changes among them, in
+// turn; false where there is none, or the platform cannot tell.
+bool windowsystemmanaged();
+
 // Called by windowresized around reading the window's size and setting a
 // mode of that size: from holdwindowsystem until releasewindowsystem no
 // other program changes the window (under X with one connection, the server

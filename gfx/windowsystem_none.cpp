@@ -4,5 +4,6 @@
 #include "gfx/platform.h"
 
 bool windowsystemsize(int *, int *) { return false; }
+bool windowsystemmanaged() { return false; }
 void holdwindowsystem() {}
 void releasewindowsystem() {}

@@ -101,6 +101,15 @@ static void holdserver(bool hold) {
     serverheld = hold;
 }
 
+bool windowsystemmanaged() {
+    SDL_SysWMinfo info;
+    if (!sdlx11(&info)) return false;
+    if (info.info.x11.lock_func) info.info.x11.lock_func();
+    bool managed = windowmanaged(info.info.x11.display);
+    if (info.info.x11.unlock_func) info.info.x11.unlock_func();
+    return managed;
+}
+
 void holdwindowsystem() {
     if (!serverheld) holdserver(true);
 }

@@ -10,6 +10,7 @@
 # Usage: windowmanager.py PAGODA GAMEDIR
 import ctypes
 import os
+import random
 import subprocess
 import sys
 import threading
@@ -95,10 +96,24 @@ def settled(window):
     return last
 
 
-def layout(window, size, what):
+def layout(window, size, what, seconds=0):
     """The picture fills the window one way and is centred the other: as
     much black at the left edge of the middle row as at its right, and at
-    the top of the middle column as at its bottom."""
+    the top of the middle column as at its bottom. Given seconds, the
+    picture may take that long to be laid out."""
+    deadline = time.time() + seconds
+    while True:
+        wrong = misplaced(window, size)
+        if not wrong or time.time() > deadline:
+            break
+        time.sleep(0.1)
+    if wrong:
+        fail("%s: %s" % (what, wrong))
+
+
+def misplaced(window, size):
+    """What is wrong with the picture's place in a window of size; None
+    when nothing is."""
     w, h = size
     for _ in range(20):
         data = subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"], check=True,
@@ -107,8 +122,7 @@ def layout(window, size, what):
             break
         time.sleep(0.1)
     if len(data) != 3 * w * h:
-        fail("%s: a %dx%d window gave a screenshot of %d bytes" % (what, w, h, len(data)))
-        return
+        return "a %dx%d window gave a screenshot of %d bytes" % (w, h, len(data))
     row = [data[3 * (w * (h // 2) + x): 3 * (w * (h // 2) + x) + 3] for x in range(w)]
     column = [data[3 * (w * y + w // 2): 3 * (w * y + w // 2) + 3] for y in range(h)]
 
@@ -117,8 +131,9 @@ def layout(window, size, what):
 
     left, right, top, bottom = black(row), black(row[::-1]), black(column), black(column[::-1])
     if abs(left - right) > 1 or abs(top - bottom) > 1 or min(left + right, top + bottom) > 1:
-        fail("%s: in a %dx%d window the picture has %d, %d, %d and %d black columns and rows at its left, right, "
-             "top and bottom" % (what, w, h, left, right, top, bottom))
+        return ("in a %dx%d window the picture has %d, %d, %d and %d black columns and rows at its left, right, "
+                "top and bottom" % (w, h, left, right, top, bottom))
+    return None
 
 
 def resized(what):
@@ -171,6 +186,66 @@ while not attributes(root).all_event_masks & SUBSTRUCTUREREDIRECT and time.time(
 onsdl2, grabs = resized("under openbox")
 if grabs:
     fail("under openbox: the game held the server %d times, the manager and every other program waiting" % grabs)
+
+def storms():
+    """Storms a player could not make by hand, each followed by one resize to
+    1400x900 sent by another program: the window must end at that size, as
+    any other program's window does under the same storm. The game's own
+    mode changes answered the storm's sizes after the manager had given the
+    window the last one, and put an old size back."""
+    proc = subprocess.Popen([pagoda, "--scale", "fill"], cwd=gamedir, env=ENV)
+    window = int(subprocess.run(["xdotool", "search", "--sync", "--name", "^Pagoda$"], capture_output=True,
+                                text=True, timeout=20).stdout.split()[0])
+    start = settled(window)
+    xdotool("windowfocus", "--sync", str(window))
+    rnd = random.Random(30)
+
+    def unpaced(sizes):
+        for w, h in sizes:
+            xlib.XResizeWindow(display, window, w, h)
+        xlib.XSync(display, 0)
+
+    def f11(times):
+        for _ in range(times):
+            xdotool("key", "F11")
+            time.sleep(0.03)
+
+    # F11 goes to the whole screen and back, each once the manager has done
+    # what the game asked.
+    for want in ((3840, 2160), start):
+        f11(1)
+        deadline = time.time() + 10
+        while server.size(window) != want and time.time() < deadline:
+            time.sleep(0.05)
+        got = settled(window)
+        if got != want:
+            fail("under openbox, F11: the window is %dx%d, expected %dx%d" % (*got, *want))
+    for what, storm in (
+            ("102 presses of F11 30 ms apart", lambda: f11(102)),
+            ("500 resizes to random sizes", lambda: unpaced((rnd.randint(1, 8000), rnd.randint(1, 5000))
+                                                            for _ in range(500))),
+            ("100 resizes past the largest window", lambda: unpaced((rnd.randint(3840, 16384),
+                                                                     rnd.randint(3840, 16384)) for _ in range(100)))):
+        storm()
+        server.resize(window, 1400, 900)
+        got = settled(window)
+        if got != (1400, 900):
+            fail("under openbox, %s then one to 1400x900: the window is %dx%d" % (what, *got))
+        layout(window, got, "under openbox, %s" % what, seconds=3)
+    if proc.poll() is not None:
+        fail("under openbox, storms: the game ended by itself with status %d" % proc.returncode)
+        return
+    xdotool("windowfocus", "--sync", str(window), "key", "Escape")
+    try:
+        if proc.wait(timeout=20) != 0:
+            fail("under openbox, storms: exit status %d after Escape" % proc.returncode)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        fail("under openbox, storms: Escape did not end the game")
+
+
+storms()
 manager.terminate()
 manager.wait()
 finish()
