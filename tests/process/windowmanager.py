@@ -6,6 +6,8 @@
 # undone; under a manager nothing may hold it, since the manager answers
 # the game's own resizes and every other program waits meanwhile. In both
 # the window keeps the player's last size, its picture laid out for it.
+# Then under openbox, storms of resizes and of F11 presses, each followed by
+# one resize from another program: the window ends at that last size.
 #
 # Usage: windowmanager.py PAGODA GAMEDIR
 import ctypes
