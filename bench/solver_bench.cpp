@@ -7,11 +7,15 @@
 //     when the aids are switched on mid-game or a record is opened;
 //   random arrangements: full boards with the deal's faces laid at random,
 //     as a kept record may hold them, decided from nothing.
+// The classic rows are the pyramid's; each shipped layout (and each file of
+// the folder PAGODA_PEER_LAYOUTS names, other games' layouts) then gets the
+// two play rows of its own, over PAGODA_SOLVER_LAYOUT_GAMES games (100).
 // Each row gives the spread of the times, how many were still undecided
 // after 2 s and after 20 s (a search goes on to 20 s at most), and the
 // process's peak memory after it. The hardest boards met are then timed
 // again under Google Benchmark.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -177,6 +181,38 @@ int envor(const char *name, int fallback) {
     return v ? atoi(v) : fallback;
 }
 
+// A layout's line of the table: its tiles, levels and screen, and the
+// restarts the deal takes on it.
+void describe(const boardlayout &l) {
+    int w, h, levels = 0;
+    layoutscreen(l.table, &w, &h);
+    srand(1);
+    long before = dealattempts;
+    constexpr int DEALS = 100;
+    for (int d = 0; d < DEALS; d++) scanlayout(l.table);
+    for (int i = 0; i < tilecount; i++) levels = std::max(levels, tiles[i].level + 1);
+    printf("%s: %d tiles on %d levels, screen %d x %d, %.2f restarts a deal\n", l.name, tilecount, levels, w, h,
+           static_cast<double>(dealattempts - before) / DEALS - 1);
+}
+
+// The layouts to time beside the pyramid, by the names --layout takes.
+std::vector<std::string> layoutnames() {
+    std::vector<std::string> names;
+    static char shipped[64][LAYOUTNAME];
+    int n = shippedlayouts(shipped, 64);
+    for (int k = 0; k < n && k < 64; k++) names.push_back(shipped[k]);
+    const char *peers = getenv("PAGODA_PEER_LAYOUTS");
+    if (DIR *d = peers ? opendir(peers) : nullptr) {
+        std::vector<std::string> files;
+        while (dirent *e = readdir(d))
+            if (e->d_name[0] != '.') files.push_back(std::string(peers) + "/" + e->d_name);
+        closedir(d);
+        std::sort(files.begin(), files.end());
+        names.insert(names.end(), files.begin(), files.end());
+    }
+    return names;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -184,6 +220,19 @@ int main(int argc, char **argv) {
            "p99.9", "p99.99", "max", ">2 s", ">20 s", "peak MiB");
     play("classic", layout, envor("PAGODA_SOLVER_GAMES", 3000));
     arrangements("classic", layout, envor("PAGODA_SOLVER_BOARDS", 10000));
+    static std::vector<boardlayout> boards;
+    std::vector<std::string> names = layoutnames();
+    boards.resize(names.size());
+    for (size_t k = 0; k < names.size(); k++) {
+        char why[300];
+        boardlayout &l = boards[k];
+        if (!readlayout(names[k].c_str(), &l, why, sizeof why)) {
+            printf("%-34s %s\n", names[k].c_str(), why);
+            continue;
+        }
+        describe(l);
+        play(l.name, l.table, envor("PAGODA_SOLVER_LAYOUT_GAMES", 100));
+    }
     for (size_t k = 0; k < hard.size(); k++)
         benchmark::RegisterBenchmark(("Solver/hard/" + std::to_string(k)).c_str(), hardboard)
             ->Arg(static_cast<long>(k))
