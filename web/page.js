@@ -16,6 +16,7 @@ const status = document.getElementById('status');
 const again = document.getElementById('again');
 const over = document.getElementById('over');
 const progress = document.getElementById('progress');
+const loadingtext = document.getElementById('loadingtext');
 const prompt = document.getElementById('prompt');
 const cleared = document.getElementById('cleared');
 const confirmdeal = document.getElementById('confirm');
@@ -126,6 +127,7 @@ new ResizeObserver(fit).observe(main);
 new ResizeObserver(fit).observe(document.getElementById('side'));
 if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
 fit();
+document.documentElement.classList.remove('starting');
 
 // ---- the keys ----
 
@@ -724,7 +726,7 @@ async function download(name) {
     parts.push(value);
     loaded[name] += value.length;
     const all = Object.values(loaded).reduce((a, b) => a + b, 0);
-    status.textContent = `Loading the game: ${Math.round(all / 1024)} KB`;
+    loadingtext.textContent = `Loading the game: ${Math.round(all / 1024)} KB`;
   }
   const bytes = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
   let at = 0;

@@ -87,7 +87,7 @@ test('on a slow link the page shows how far loading has come', async () => {
     await page.evaluateOnNewDocument(() => {
       window.pagodaseen = [];
       setInterval(() => {
-        const s = document.getElementById('status');
+        const s = document.getElementById('loadingtext');
         const bar = document.getElementById('progress');
         const text = s && bar && !bar.classList.contains('hidden') ? s.textContent : '';
         if (text && !window.pagodaseen.includes(text)) window.pagodaseen.push(text);

@@ -249,9 +249,20 @@ export async function waitstatus(page, text) {
   await page.waitForFunction((t) => document.getElementById('status').textContent.includes(t), { timeout: 20000 }, text);
 }
 
+// The page's layout shifts as the browser scores them (those a player's
+// input did not cause), summed in window.pagodashift.
+function watchshifts() {
+  window.pagodashift = 0;
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) if (!e.hadRecentInput) window.pagodashift += e.value;
+  }).observe({ type: 'layout-shift', buffered: true });
+}
+
 // A page as a device shows it: its size in CSS pixels, its pixel ratio, and
-// for a phone or tablet a touch screen with the viewport a phone gives.
-export async function device(browser, url, { width, height, ratio = 1, touch = false }) {
+// for a phone or tablet a touch screen with the viewport a phone gives;
+// `slow` loads it over a slow link (200 KB/s, 150 ms), so that loading takes
+// a second or so, as it does on a phone.
+export async function device(browser, url, { width, height, ratio = 1, touch = false, slow = false }) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   page.on('close', () => context.close().catch(() => {}));
@@ -260,7 +271,10 @@ export async function device(browser, url, { width, height, ratio = 1, touch = f
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: touch, hasTouch: touch });
   await page.evaluateOnNewDocument(catchframes);
+  await page.evaluateOnNewDocument(watchshifts);
+  if (slow) await page.emulateNetworkConditions({ download: 200000, upload: 200000, latency: 150 });
   await page.goto(url);
+  if (slow) await page.emulateNetworkConditions(null);
   return { page, errors };
 }
 
@@ -279,8 +293,11 @@ export const layout = (page) => page.evaluate(() => {
     reach: [root.scrollWidth, root.scrollHeight],
     buttons: [...document.querySelectorAll('button')].filter(visible).map((b) => {
       const box = b.getBoundingClientRect();
-      return { name: b.textContent, left: box.left, top: box.top, right: box.right, bottom: box.bottom, height: box.height };
+      return { name: b.textContent, left: box.left, top: box.top, right: box.right, bottom: box.bottom, height: box.height,
+               cut: b.scrollWidth > b.clientWidth || b.scrollHeight > b.clientHeight };
     }),
+    prompt: parseFloat(getComputedStyle(document.getElementById('prompt')).fontSize),
+    shift: window.pagodashift,
   };
 });
 
@@ -291,14 +308,15 @@ export function share(l) {
   return w / 640 < h / 400 ? l.width / w : l.height / h;
 }
 
-// What spills out of the viewport: the page scrolling, or the screen or a
-// button reaching past an edge; '' when nothing does.
+// What spills out of the viewport: the page scrolling, the screen or a
+// button reaching past an edge, or a button's text cut; '' when nothing does.
 export function overflow(l) {
   const [w, h] = l.viewport;
   const out = [];
   if (l.reach[0] > w || l.reach[1] > h) out.push(`the page reaches ${l.reach.join(' x ')}`);
   for (const box of [{ name: 'the screen', ...l }, ...l.buttons]) {
     if (box.left < -0.5 || box.top < -0.5 || box.right > w + 0.5 || box.bottom > h + 0.5) out.push(`${box.name} past the edge`);
+    if (box.cut) out.push(`${box.name} cut`);
   }
   return out.join(', ');
 }

@@ -1,7 +1,9 @@
 // screens.test.mjs -- the page on the screens people play on, from phones
 // held either way to a full HD desktop: the board as large as the page
 // leaves room for, the canvas at the next whole scale of game pixels,
-// nothing past the screen's edge in repeated loads, buttons a finger can hit.
+// nothing past the screen's edge nor any button's text cut in repeated
+// loads, nothing moving as a cold load over a slow link starts the game, the
+// prompt readable beside the board, buttons a finger can hit.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -23,11 +25,11 @@ const screens = [
   ['desktop', 1920, 1080, 1, false, 1],
 ];
 
-test('on every screen the board fills its dimension sharply, and nothing spills over', async () => {
+test('on every screen the board fills its dimension sharply, nothing spills over and nothing moves', async () => {
   const rows = [];
   for (const [name, width, height, ratio, touch, loads] of screens) {
-    const { page, errors } = await device(run.browser, run.server.url, { width, height, ratio, touch });
-    let spilt = 0;
+    const { page, errors } = await device(run.browser, run.server.url, { width, height, ratio, touch, slow: true });
+    let spilt = 0, shift = 0;
     for (let n = 0; n < loads; n++) {
       if (n > 0) await page.reload();
       await page.waitForFunction(() => window.pagodaframes.length > 0, { timeout: 20000 });
@@ -35,12 +37,19 @@ test('on every screen the board fills its dimension sharply, and nothing spills 
       const why = overflow(l);
       if (why) spilt++;
       assert.equal(why, '', `${name}, load ${n + 1}`);
+      if (n === 0) {
+        // The cold load's shifts, once the page has settled after its first frame.
+        await settle(page, 1);
+        shift = (await layout(page)).shift;
+      }
     }
     await settle(page, 1);
     const l = await layout(page);
     const s = share(l);
     rows.push(`${name}: share ${s.toFixed(2)}, face ${(l.width * 40 / 640).toFixed(1)} x ${(l.height * 46 / 400).toFixed(1)} CSS px, ` +
-              `canvas ${l.canvas.join(' x ')}, overflow in ${spilt} of ${loads} loads`);
+              `canvas ${l.canvas.join(' x ')}, overflow in ${spilt} of ${loads} loads, layout shift ${shift.toFixed(3)}, prompt ${l.prompt} px`);
+    assert.ok(shift <= 0.02, `${name}: the cold load's layout shift is ${shift.toFixed(3)}`);
+    assert.ok(l.prompt >= 16, `${name}: the prompt's text is ${l.prompt} px`);
     assert.ok(s >= (touch ? 0.9 : 0.85), `${name}: the board takes ${s.toFixed(3)} of the binding dimension`);
     const scale = Math.min(8, Math.ceil(l.width * ratio / 640 - 1e-6));
     assert.deepEqual(l.canvas, [640 * scale, 400 * scale], `${name}: the canvas at the next whole scale at or above ${(l.width * ratio / 640).toFixed(2)}`);
@@ -68,6 +77,9 @@ test('with the aids on, their buttons fit in too', async () => {
     assert.equal(overflow(l), '', `${name} with the aids`);
     assert.ok(l.buttons.some((b) => b.name === 'Hint'), `${name}: no Hint button`);
     assert.ok(share(l) >= (touch ? 0.85 : 0.8), `${name}: the board takes ${share(l).toFixed(3)} of the binding dimension`);
+    // The longest prompt the page shows fits as well.
+    await page.$eval('#prompt', (p) => { p.textContent = 'No free pair: tap Back to winnable'; });
+    assert.equal(overflow(await layout(page)), '', `${name} with the aids and the longest prompt`);
     assert.deepEqual(errors, [], name);
     await page.close();
   }
