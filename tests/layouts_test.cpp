@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,13 +82,55 @@ std::vector<int> towers() {
 }
 
 struct goodcase {
-    const char *name;
+    std::string name;
     std::vector<int> rows;
-    int tiles, width, height;
+    int tiles, width, height;  // a width of 0: the screen is not checked
+    int deals = 100;
 };
 
+std::vector<int> rowsof(const boardlayout &l) {
+    std::vector<int> rows;
+    for (int i = 0; l.table[i] != 0; i += 3) rows.insert(rows.end(), {l.table[i], l.table[i + 1], l.table[i + 2]});
+    rows.push_back(0);
+    return rows;
+}
+
+// The shipped layouts, read from the game's own data folder, and those of
+// the other games where the suite fetched them (fewer deals each: there are
+// 81 of them).
+void addread(std::vector<goodcase> &cases) {
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(PAGODA_DATA_DIR).parent_path());
+    std::vector<std::pair<std::string, int>> args;
+    static char names[100][LAYOUTNAME];
+    int n = shippedlayouts(names, 100);
+    for (int k = 0; k < n && k < 100; k++) args.push_back({names[k], 100});
+    std::string peers = std::string(PAGODA_PEER_LAYOUTS) + "/usr/share";
+    std::error_code none;
+    for (const auto &e : std::filesystem::directory_iterator(peers + "/kmahjongg/layouts", none))
+        if (e.path().extension() == ".layout") args.push_back({e.path().string(), 5});
+    for (const char *map : {"ziggurat", "bridges", "cloud", "tictactoe", "dragon", "overpass", "pyramid", "confounding", "difficult"})
+        if (std::filesystem::exists(peers + "/gnome-mahjongg/maps/mahjongg.map"))
+            args.push_back({peers + "/gnome-mahjongg/maps/mahjongg.map#" + map, 5});
+    if (args.size() == static_cast<size_t>(n)) printf("no layouts of the other games under %s: the peerlayouts fixture did not run, or skipped\n", peers.c_str());
+    std::sort(args.begin(), args.end());
+    for (const auto &[arg, deals] : args) {
+        boardlayout l;
+        char why[300];
+        if (readlayout(arg.c_str(), &l, why, sizeof why) != 1) {
+            ADD_FAILURE() << why;
+            continue;
+        }
+        std::vector<int> rows = rowsof(l);
+        int count = 0;
+        for (size_t r = 0; rows[r] != 0; r += 3) count += rows[r] > 0 ? rows[r] : 1;
+        cases.push_back({l.name, rows, count, 0, 0, deals});
+    }
+    std::filesystem::current_path(before);
+}
+
 const std::vector<goodcase> &goodlayouts() {
-    static const std::vector<goodcase> cases = {
+    static std::vector<goodcase> cases = {
         {"Pyramid", pyramidrows(), 144, 640, 400},
         {"Pyramid backwards", reversedpyramid(), 144, 640, 400},
         {"Pyramid and two", pyramidplustwo(), 146, 640, 400},
@@ -98,6 +141,11 @@ const std::vector<goodcase> &goodlayouts() {
         {"Towers", towers(), 58, 640, 400},
         {"Block of 288", stacks(18, 8, 2), 288, 766, 496},
     };
+    static bool read = false;
+    if (!read) {
+        addread(cases);
+        read = true;
+    }
     return cases;
 }
 
@@ -108,7 +156,7 @@ int countof(const std::vector<int> &rows) {
 }
 
 boardlayout ready(const goodcase &c) {
-    boardlayout l = make(c.name, c.rows);
+    boardlayout l = make(c.name.c_str(), c.rows);
     char why[200] = "";
     EXPECT_EQ(readylayout(&l, why, sizeof why), 0) << c.name << ": " << why;
     return l;
@@ -122,6 +170,7 @@ TEST(Layouts, EachTakenWithItsScreen) {
         boardlayout l = ready(c);
         int w = 0, h = 0;
         layoutscreen(l.table, &w, &h);
+        if (c.width == 0) continue;
         EXPECT_EQ(w, c.width) << c.name;
         EXPECT_EQ(h, c.height) << c.name;
     }
@@ -169,7 +218,7 @@ TEST(Layouts, HundredDealsEachThatTheSolverClears) {
         boardlayout l = ready(c);
         srand(5);
         long attempts = dealattempts;
-        for (int deal = 0; deal < 100; deal++) {
+        for (int deal = 0; deal < c.deals; deal++) {
             scanlayout(l.table);
             ASSERT_EQ(tilecount, c.tiles) << c.name;
             // Four of a face, or eight beyond 144 tiles, but for one pair
@@ -198,7 +247,8 @@ TEST(Layouts, HundredDealsEachThatTheSolverClears) {
             }
             EXPECT_EQ(replaysolution(), "") << c.name << " deal " << deal;
         }
-        printf("%-20s %3d tiles, %.2f restarts a deal\n", c.name, c.tiles, static_cast<double>(dealattempts - attempts) / 100 - 1);
+        printf("%-24s %3d tiles, %.2f restarts a deal\n", c.name.c_str(), c.tiles,
+               static_cast<double>(dealattempts - attempts) / c.deals - 1);
     }
 }
 
@@ -211,7 +261,7 @@ TEST(Layouts, RecordsKeepTheirLayout) {
     };
     std::vector<game> games;
     for (const goodcase &c : goodlayouts()) {
-        if (c.name == std::string("Pyramid")) continue;
+        if (c.name == "Pyramid" || c.deals < 100) continue;
         games.push_back({ready(c), ""});
     }
     games.push_back({pyramid, ""});
