@@ -46,6 +46,16 @@ let measures = { screenw: screen.width, screenh: screen.height, facew: 0, faceh:
 
 // The game's runtime (pagoda.js) takes its settings from this global and
 // adds the game's functions to it once loaded; load() below adds the rest.
+// Emscripten's SDL listens for the page's unload, which keeps the browser
+// from holding the page in its back/forward cache, and browsers count such
+// a listener as deprecated even once it is taken away again. The game has
+// nothing to do then (it is kept after every frame), so that listener is
+// never added.
+const listen = window.addEventListener;
+window.addEventListener = function (type, ...rest) {
+  if (type !== 'unload') listen.call(this, type, ...rest);
+};
+
 var Module = {
   canvas: screen,
   keyboardListeningElement: screen,
@@ -61,10 +71,6 @@ var Module = {
     answered = true;
     if (failed) return;
     running = true;
-    // Emscripten's SDL listens for the page's unload, which keeps the
-    // browser from holding the page in its back/forward cache; the game
-    // has nothing to do then (it is kept after every frame).
-    window.removeEventListener('unload', SDL.receiveEvent);
     if (Module._webscale) Module._webscale(scale);
     // A deal asked for by number is that deal, not the game kept; the daily
     // deal takes up the game kept only when that is today's daily deal.

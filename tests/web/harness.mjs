@@ -13,7 +13,7 @@ import { fileURLToPath } from 'node:url';
 import { serve } from '../../tools/webserve.mjs';
 
 // The pinned packages live in the build tree (tools/webpackages puts them there).
-const packages = process.env.PAGODA_WEB_PACKAGES || fileURLToPath(new URL('../../build/webpackages', import.meta.url));
+export const packages = process.env.PAGODA_WEB_PACKAGES || fileURLToPath(new URL('../../build/webpackages', import.meta.url));
 const puppeteer = createRequire(join(packages, 'package.json'))('puppeteer-core');
 
 // Set by CTest (tests/web/run.sh): the built page, webframes, the source tree.
