@@ -237,9 +237,14 @@ TEST(Layouts, HundredDealsEachThatTheSolverClears) {
             EXPECT_LE(pairs, 1) << c.name;
             // The groups come in order: the first plain faces on a small
             // board, and from 144 tiles on the first again.
-            for (int f = 0; f < 34; f++)
-                if (count[f] > 0) EXPECT_LT(f, (c.tiles + 3) / 4) << c.name << ": face " << f;
-            if (c.tiles > 144) EXPECT_GT(count[0], 4) << c.name;
+            for (int f = 0; f < 34; f++) {
+                if (count[f] > 0) {
+                    EXPECT_LT(f, (c.tiles + 3) / 4) << c.name << ": face " << f;
+                }
+            }
+            if (c.tiles > 144) {
+                EXPECT_GT(count[0], 4) << c.name;
+            }
             EXPECT_EQ(groups, c.tiles >= 144 ? 36 : (c.tiles + 2) / 4) << c.name;
             if (c.tiles > 144) {
                 // Groups of more than four are still beyond a fresh search
