@@ -478,3 +478,10 @@ int aidspass() {
     }
     return repaint;
 }
+
+int aidsdue() {
+    if (switched || (aidson && verdict == SOLVE_THINKING)) return 0;
+    if (!aidson || !hintuntil) return -1;
+    auto left = static_cast<int32_t>(hintuntil - gticks());
+    return left > 0 ? left : 0;
+}

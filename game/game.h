@@ -260,6 +260,10 @@ int aidsinput(int code);
 int aidspass();
 int aidsverdict();  // SOLVE_ verdict on the board as aidspass last saw it
 int aidswarning();  // 1 while the prompt warns of a lost board: the painter makes it stand out
+// The aids' own work, for the main loop's workdue: 0 while they search or
+// have a repaint pending, the milliseconds left of the hint while it is lit,
+// else -1.
+int aidsdue();
 // The page's switch: the aids on or off from the next pass, on the game as
 // it stands.
 void aidsturn(int on);

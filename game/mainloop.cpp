@@ -62,6 +62,7 @@ int mainpass() {
     uint8_t redraw = redrawnext;
     redrawnext = 0;
     if (exitflag) return 0;
+    workdue(aidsdue());
     delay(1);
     // Only the last history request of a pass counts.
     int histstep = 0;

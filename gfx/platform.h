@@ -60,8 +60,14 @@ int lockkept(const char *name);
 // ---- the game's: waiting (video file) ----
 
 // The main loop's pause between passes, ms milliseconds; in a page, until
-// input comes when nothing is waiting (inputsettled).
+// input comes when nothing is waiting (inputsettled) and the game has no
+// work of its own due (workdue).
 void delay(int ms);
+// The game's own work that needs no input, told by the main loop before
+// each delay: -1 for none, 0 for work now (a search under way), or the
+// milliseconds until a timer of its own runs out (the hint's). A page that
+// sleeps until input comes wakes by then; the desktop's passes go on anyway.
+void workdue(int ms);
 
 // ---- gfx's: the window (video file) ----
 

@@ -18,6 +18,7 @@ static int owndepth() {
 }
 
 void delay(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
+void workdue(int) {}
 
 windowplan settlewindow(int asked) {
     windowplan plan{};

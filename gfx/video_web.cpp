@@ -9,12 +9,13 @@
 #include "gfx/platform.h"
 
 // Hands the browser its turn until the page next sees input: a key, the
-// mouse, a touch, or Module.pagodawake called (page.cpp's webcode calls it).
-// The game goes on in a timer of the runtime's own (which ends the runtime
-// when main has returned), after the event has been through every listener,
-// so the browser's SDL has queued it when the game looks. Once only, the
-// listeners go on the window, ahead of every element's own.
-EM_JS(void, waitforinput, (), {
+// mouse, a touch, or Module.pagodawake called (page.cpp's webcode calls it),
+// or until ms milliseconds have passed where ms is not negative. The game
+// goes on in a timer of the runtime's own (which ends the runtime when main
+// has returned), after the event has been through every listener, so the
+// browser's SDL has queued it when the game looks. Once only, the listeners
+// go on the window, ahead of every element's own.
+EM_JS(void, waitforinput, (int ms), {
     Asyncify.handleSleep(function(wakeUp) {
         if (!Module.pagodawatching) {
             Module.pagodawatching = true;
@@ -25,24 +26,30 @@ EM_JS(void, waitforinput, (), {
                 }, { capture: true, passive: true });
             });
         }
-        var woke = false;
+        var woke = false, timer = 0;
         Module.pagodawake = function() {
             if (woke) return;
             woke = true;
             Module.pagodawake = null;
+            if (timer) clearTimeout(timer);
             safeSetTimeout(wakeUp, 0);
         };
+        if (ms >= 0) timer = setTimeout(Module.pagodawake, ms);
     });
 });
 
+static int due = -1;  // the game's work, as workdue was last told
+void workdue(int ms) { due = ms; }
+
 // The main loop sleeps 1 ms a pass, which in a page wakes the browser a
-// thousand times a second. When nothing waits and no key is held there is
-// nothing to do until input comes, so the page then sleeps until it does;
-// while a key is held the passes go on as they do on the desktop, so its
-// repeats come at the same times.
+// thousand times a second. When nothing waits, no key is held and the game
+// has no work of its own under way there is nothing to do until input
+// comes or the game's timer runs out, so the page then sleeps until one of
+// them; while a key is held, or the aids search, the passes go on as they
+// do on the desktop, so a key's repeats come at the same times.
 void delay(int ms) {
-    if (inputsettled())
-        waitforinput();
+    if (inputsettled() && due != 0)
+        waitforinput(due);
     else
         SDL_Delay(static_cast<Uint32>(ms));
 }

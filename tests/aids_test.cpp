@@ -256,6 +256,29 @@ TEST(Aids, ALongSearchSaysSo) {
     EXPECT_GE(gticks() - asked, 1900u);
 }
 
+// What the aids tell the main loop of their own work, by which a page that
+// sleeps until input comes knows to go on, or when to wake.
+TEST(Aids, TellTheLoopOfTheirWork) {
+    start(0);
+    EXPECT_EQ(aidsdue(), -1) << "without the aids";
+    start(1);
+    settle();
+    EXPECT_EQ(aidsdue(), -1) << "with a verdict and nothing asked";
+    press(KEY_HINT);
+    ASSERT_EQ(hinted().size(), 2u);
+    EXPECT_GT(aidsdue(), 0) << "while the hint is lit";
+    EXPECT_LE(aidsdue(), 1500) << "while the hint is lit";
+    aidsturn(0);
+    EXPECT_EQ(aidsdue(), 0) << "switched off, a repaint to make";
+    mainpass();
+    EXPECT_EQ(aidsdue(), -1) << "switched off and repainted";
+    aidsturn(1);
+    ASSERT_TRUE(loadboard("bx8xnfqwbpmob0sn62iBottHpn0gw5Flej2ls86lvfGmlu11j5v6hbw2jh9Ektpm5p3n4ai44ixjr8qoe07qvkr0rc6ddcuem3d72gasauhCatA817seif3owhdrkf994ug7gcx39D5v1cqk"));
+    mainpass();
+    ASSERT_EQ(aidsverdict(), SOLVE_THINKING);
+    EXPECT_EQ(aidsdue(), 0) << "while the search goes on";
+}
+
 // Enter goes on from the last deal number to the first.
 TEST(Aids, EnterAfterTheLastDealNumber) {
     start(0);
