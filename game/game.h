@@ -417,6 +417,9 @@ void keepdealt();   // Enter, after its deal: the play of the new deal begins
 // and the prompt saying its time and the best. 1 when the prompt changed.
 int keepchanged();
 void keepend();  // main, at the end of the game, however it was asked for: the game written
+// With keepon, once the board is cleared: the seconds it took, as the
+// prompt gives them; -1 before, or without keepon.
+int keepclearedseconds();
 // The deal's play into a record, and back from one (state.cpp).
 void keepplay(gamestate *s);
 void keepresume(const gamestate &s);

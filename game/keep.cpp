@@ -291,6 +291,8 @@ void keepend() {
     if (keepon) putgame();
 }
 
+int keepclearedseconds() { return keepon && playcleared ? playms / 1000 : -1; }
+
 int showrecords() {
     if (keptfolder(folder, sizeof folder) != 0) {
         fputs("pagoda: there is no folder for the records (HOME or XDG_STATE_HOME)\n", stderr);

@@ -80,6 +80,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int webremoved() { return removed; }
 // Entries of the history: the pairs removed and those taken back.
 extern "C" EMSCRIPTEN_KEEPALIVE int webhistory() { return removed + 2 * backed; }
 extern "C" EMSCRIPTEN_KEEPALIVE const char *webprompt() { return msg; }
+// The seconds the cleared board took as its prompt gives them, for the
+// page's words beside it (the page always keeps the game); -1 before.
+extern "C" EMSCRIPTEN_KEEPALIVE int webclearedseconds() { return keepclearedseconds(); }
 
 // The record the page stores and reads back, through this one buffer.
 static char record[STATESIZE];

@@ -590,8 +590,9 @@ function restore() {
 let dealt = storage((s) => JSON.parse(s.getItem(DEALT) || 'null')) || null;
 let shownprompt = '';
 
+// Whole seconds gone by, as the game counts them.
 function minutes(ms) {
-  const s = Math.round(ms / 1000);
+  const s = Math.floor(ms / 1000);
   const h = Math.floor(s / 3600), m = Math.floor(s / 60) % 60, sec = String(s % 60).padStart(2, '0');
   return h ? `${h}:${String(m).padStart(2, '0')}:${sec}` : `${m}:${sec}`;
 }
@@ -619,8 +620,10 @@ function presented() {
   }
   const done = Module._webremoved() === measures.tiles;
   if (done && cleared.classList.contains('hidden')) {
+    // The time the canvas gives, where the game has one.
+    const seconds = Module._webclearedseconds();
     document.getElementById('clearedtext').textContent =
-      `Board cleared in ${minutes(Date.now() - dealt.at)}. Well played!`;
+      `Board cleared in ${minutes(seconds >= 0 ? 1000 * seconds : Date.now() - dealt.at)}. Well played!`;
     cleared.classList.remove('hidden');
   } else if (!done) {
     cleared.classList.add('hidden');

@@ -334,22 +334,24 @@ test('Tab goes from the board to its free tiles, each button and back with a vis
   await page.close();
 });
 
-test('the time a board took is counted from its own deal, not from one before it', async () => {
-  // The page's clock jumps ten minutes on between the first deal and the second.
+test('the time a board took is counted from its own deal, not from one before it, and is the canvas\'s time', async () => {
+  // The page's clock jumps ten minutes on between the first deal and the
+  // second, then stands still but for the 7.6 s the second deal takes.
   const { page, errors } = await open(run.browser, run.server.url, { before: () => {
     const now = Date.now;
     window.pagodalater = 0;
-    Date.now = () => now() + window.pagodalater;
+    Date.now = () => window.pagodastill ?? now() + window.pagodalater;
   } });
   await settle(page, 1);
   const code = await codes(page);
-  await page.evaluate(() => { window.pagodalater = 10 * 60 * 1000; });
+  await page.evaluate(() => { window.pagodalater = 10 * 60 * 1000; window.pagodastill = Date.now(); });
   await play(page, String(code.deal));
   await settle(page);
   // The new deal cleared in its own clearing order, as the page keeps it.
   const kept = await page.evaluate(() => localStorage.getItem('pagoda-game'));
   const order = recordline(kept, 'solution').split(' ').slice(1).map(Number);
   for (let k = 0; k < order.length; k += 2) {
+    if (k + 2 === order.length) await page.evaluate(() => { window.pagodastill += 7600; });
     for (const t of order.slice(k, k + 2)) {
       const [x, y] = await page.evaluate((t) => { const p = Module._webfreebox(t); return [p >> 16, p & 0xffff]; }, t);
       await queue(page, `${code.press} ${x + 20} ${y + 23}`);
@@ -357,7 +359,11 @@ test('the time a board took is counted from its own deal, not from one before it
     await page.waitForFunction((n) => Module._webremoved() === n, {}, k + 2);
   }
   await page.waitForSelector('#cleared:not(.hidden)');
-  assert.match(await page.$eval('#clearedtext', (p) => p.textContent), /^Board cleared in 0:\d\d\. Well played!$/);
+  const said = await page.$eval('#clearedtext', (p) => p.textContent);
+  assert.equal(said, 'Board cleared in 0:07. Well played!');
+  // The canvas's prompt gives the same time.
+  const canvas = await page.$eval('#prompt', (p) => p.textContent);
+  assert.equal(said.match(/\d+:\d\d/)[0], (canvas.match(/\d+:\d\d/) || [canvas])[0], `beside "${canvas}"`);
   assert.deepEqual(errors, []);
   await page.close();
 });
