@@ -48,9 +48,10 @@
 //    below the root before its look-ahead: the test build checks it.
 // 9. The search may go back to the root at any time and keep what it
 //    learned (5). Between restarts it runs for more and more choices
-//    (Luby's sequence), so a run long enough for a verdict always comes;
-//    the restarts break ties at random, so that a hard board is not met
-//    the same way each time.
+//    (Luby's sequence), so a run long enough for a verdict always comes.
+//    Every other run breaks ties at random, so that a hard board is not
+//    met the same way each time; the others keep the usual order, which
+//    the sets learned since send elsewhere.
 #include <cassert>
 #include <climits>
 #include <cstring>
@@ -469,8 +470,8 @@ int examine(depths &blame) {
             blame = reasons;
             return 0;
         }
-        // After a restart the partners come in a random order.
-        if (restarts > 0)
+        // In every other run the partners come in a random order.
+        if (restarts % 2 == 1)
             for (int m = nkept - 1; m > 0; m--) {
                 int j = static_cast<int>(nextrandom() % static_cast<unsigned>(m + 1));
                 int t = kept[m];
@@ -484,7 +485,7 @@ int examine(depths &blame) {
                 kept[0] = suggested[list[0]];
             }
         bool better = best == NOGROUP || nkept < bestn || (nkept == bestn && hit[g] && !hit[best]) ||
-                      (restarts > 0 && nkept == bestn && hit[g] == hit[best] && nextrandom() % 4 == 0);
+                      (restarts % 2 == 1 && nkept == bestn && hit[g] == hit[best] && nextrandom() % 4 == 0);
         if (better) {
             best = g;
             bestn = nkept;
@@ -642,8 +643,8 @@ int plainstep() {
 
 constexpr long SUGGESTEDCHOICES = 200;
 // Choices examined before the first restart, which decides most boards
-// alone, and the unit of the later runs' lengths.
-constexpr long FIRSTRUN = 8000, RESTARTBASE = 100;
+// alone (some 0.2 s), and the unit of the later runs' lengths.
+constexpr long FIRSTRUN = 2000, RESTARTBASE = 100;
 long sincerestart, restartlimit;
 // Luby's sequence from i = 1: 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ...
 long luby(long i) {
