@@ -65,16 +65,17 @@ int solveplainbudget = 1500;
 
 namespace {
 
-// A set of tile indices, one bit each.
-constexpr int TILEWORDS = (MAXTILES + 63) / 64;
-struct tilebits {
-    uint64_t w[TILEWORDS];
+// A set of up to N small numbers, one bit each: tile indices, or splits.
+template <int N>
+struct bitset {
+    static constexpr int WORDS = (N + 63) / 64;
+    uint64_t w[WORDS];
     bool has(int i) const { return (w[i >> 6] >> (i & 63)) & 1; }
     void add(int i) { w[i >> 6] |= uint64_t{1} << (i & 63); }
     void drop(int i) { w[i >> 6] &= ~(uint64_t{1} << (i & 63)); }
-    bool meets(const tilebits &o) const {
+    bool meets(const bitset &o) const {
         uint64_t m = 0;
-        for (int k = 0; k < TILEWORDS; k++) m |= w[k] & o.w[k];
+        for (int k = 0; k < WORDS; k++) m |= w[k] & o.w[k];
         return m;
     }
     bool empty() const {
@@ -82,21 +83,21 @@ struct tilebits {
         for (uint64_t x : w) m |= x;
         return !m;
     }
-    bool within(const tilebits &o) const {
+    bool within(const bitset &o) const {
         uint64_t m = 0;
-        for (int k = 0; k < TILEWORDS; k++) m |= w[k] & ~o.w[k];
+        for (int k = 0; k < WORDS; k++) m |= w[k] & ~o.w[k];
         return !m;
     }
-    bool operator==(const tilebits &o) const = default;
-    void join(const tilebits &o) {
-        for (int k = 0; k < TILEWORDS; k++) w[k] |= o.w[k];
+    bool operator==(const bitset &o) const = default;
+    void join(const bitset &o) {
+        for (int k = 0; k < WORDS; k++) w[k] |= o.w[k];
     }
-    void keep(const tilebits &o) {
-        for (int k = 0; k < TILEWORDS; k++) w[k] &= o.w[k];
+    void keep(const bitset &o) {
+        for (int k = 0; k < WORDS; k++) w[k] &= o.w[k];
     }
     // The first tile of the set at or after i, or -1.
     int from(int i) const {
-        for (int k = i >> 6; k < TILEWORDS; k++) {
+        for (int k = i >> 6; k < WORDS; k++) {
             uint64_t b = w[k];
             if (k == i >> 6) b &= ~uint64_t{0} << (i & 63);
             if (b) return k * 64 + __builtin_ctzll(b);
@@ -104,6 +105,7 @@ struct tilebits {
         return -1;
     }
 };
+using tilebits = bitset<MAXTILES>;
 
 constexpr int NOGROUP = -1;
 constexpr int MAXGROUPS = 36;  // a group for each of the 34 plain faces and each bonus group
@@ -277,20 +279,21 @@ void pair(int a, int b) {
 // whose set has since been replaced points at another learned set, still
 // true, merely less likely to fit. ----
 constexpr int MAXSPLITS = MAXGROUPS * 3;
+using splitbits = bitset<MAXSPLITS>;
 constexpr int MAXLEARNED = 65536;
 constexpr int PERSPLIT = 256;
 constexpr int LEARNEDMOST = 12;  // a longer set seldom stands again whole
-tilebits learned[MAXLEARNED];
+splitbits learned[MAXLEARNED];
 int nextlearned;
 int holding[MAXSPLITS][PERSPLIT], nholding[MAXSPLITS];
-tilebits splitsinforce;
+splitbits splitsinforce;
 
 // A learned set that holds split s and stands whole among the splits in
 // force, or null.
-const tilebits *learnedfailure(int s) {
+const splitbits *learnedfailure(int s) {
     int n = nholding[s] < PERSPLIT ? nholding[s] : PERSPLIT;
     for (int k = 0; k < n; k++) {
-        const tilebits &l = learned[holding[s][k]];
+        const splitbits &l = learned[holding[s][k]];
         if (l.has(s) && l.within(splitsinforce)) return &l;
     }
     return nullptr;
@@ -355,7 +358,7 @@ depths blamefor(const tilebits &stuck) {
 }
 
 // The choices that put the splits of a learned set in force.
-depths blamefor(const tilebits *set) {
+depths blamefor(const splitbits *set) {
     depths b{};
     for (int d = 0; d < depth; d++)
         if (set->has(stack[d].split)) b.add(d);
@@ -364,7 +367,7 @@ depths blamefor(const tilebits *set) {
 
 // Remembers that the splits of the choices in blame cannot all stand.
 void learn(const depths &blame) {
-    tilebits set{};
+    splitbits set{};
     int n = 0;
     for (int d = 0; d < depth; d++)
         if (blame.has(d)) {
@@ -458,7 +461,7 @@ int examine(depths &blame) {
             apply(probe);
             int t[MAXTILES];
             tilebits st;
-            if (const tilebits *l = learnedfailure(probe.split))
+            if (const splitbits *l = learnedfailure(probe.split))
                 reasons.join(blamefor(l));
             else if (playout(t, st, taken, k) < ntiles)
                 reasons.join(blamefor(st));
@@ -698,7 +701,7 @@ void solvestart() {
     }
     solvelength = 0;
     depth = 0;
-    splitsinforce = tilebits{};
+    splitsinforce = splitbits{};
     nextlearned = 0;
     for (int &n : nholding) n = 0;
     for (tilebits &p : lostpositions) p = tilebits{};
