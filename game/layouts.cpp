@@ -193,8 +193,9 @@ int readylayout(boardlayout *l, char *why, int whysize) {
         while (tilepy(gy + dy, level) < 0) dy++;
     });
     moverows(table, rows, 0, dy);
-    // Of the places centred across, down, both or neither, the first that
-    // gives the smallest screen: centring must not cost the prompt's place.
+    // Centred across and down where that keeps the screen as small as it
+    // can be; else as far down towards the centre as the prompt's corner
+    // allows, and then not across either.
     int ownw, ownh, right = 0, bottom = 0;
     ownsize(table, &ownw, &ownh);
     eachtile(table, [&](int gx, int gy, int level) {
@@ -206,19 +207,20 @@ int readylayout(boardlayout *l, char *why, int whysize) {
         int across = (sw - right) / 2 / GXSTEP, down = (sh - bottom) / 2 / GYSTEP;
         if (maxgx + across > LASTCELL) across = 0;
         if (maxgy + dy + down > LASTCELL) down = 0;
-        const int places[4][2] = {{across, down}, {across, 0}, {0, down}, {0, 0}};
-        int best = 0, bestarea = 0;
-        for (int k = 0; k < 4; k++) {
-            moverows(table, rows, places[k][0], places[k][1]);
-            int w, h;
-            layoutscreen(table, &w, &h);
-            if (h <= w && (bestarea == 0 || w * h < bestarea)) {
-                best = k;
-                bestarea = w * h;
+        int bestx = 0, besty = 0, bestarea = 0;
+        for (int x : {across, 0})
+            for (int y = down; y >= 0; y--) {
+                moverows(table, rows, x, y);
+                int w, h;
+                layoutscreen(table, &w, &h);
+                moverows(table, rows, -x, -y);
+                if (h <= w && (bestarea == 0 || w * h < bestarea)) {
+                    bestx = x;
+                    besty = y;
+                    bestarea = w * h;
+                }
             }
-            moverows(table, rows, -places[k][0], -places[k][1]);
-        }
-        moverows(table, rows, places[best][0], places[best][1]);
+        moverows(table, rows, bestx, besty);
     }
     if (maxgy + dy > LASTCELL) return refuse(why, whysize, "too large to show: %d rows with its high tiles, at most %d", maxgy + dy + 2, LASTCELL + 2);
 
