@@ -545,11 +545,14 @@ function tell(record, text) {
     said.push('No match');
   }
   pressed = null;
+  const hinted = listed.filter((t) => t.state & HINTED);
+  if (before && hinted.length && !before.hinted)
+    said.push(`Hint: ${hinted.map((t) => `${facename(t.face)}, level ${t.level + 1}, ${place(t.gx, t.gy)}`).join(' and ')}`);
   if (before && text !== before.text) {
     const words = pagewords(text, 'use');
     if (words !== 'Click on a tile' && words !== 'Click on another tile' && !words.startsWith('Thinking')) said.push(words);
   }
-  before = { faces, removed, selected: selected?.tile ?? -1, text };
+  before = { faces, removed, selected: selected?.tile ?? -1, text, hinted: hinted.length > 0 };
   if (!said.length) return;
   const line = said.join('. ');
   told.textContent = told.textContent === line ? line + '\u00a0' : line;

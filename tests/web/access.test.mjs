@@ -98,6 +98,7 @@ test('with the aids the live region says a dead end and the way out in the page\
   await page.click('#buttons button[data-input="hint"]');
   await page.waitForFunction(() => document.querySelectorAll('#rings .ring.hinted').length === 2, { timeout: 20000 });
   assert.equal((await listing(page)).filter((t) => t.name.endsWith(', hinted')).length, 2);
+  await waittold(page, /^Hint: [^,]+, level \d, [a-z ]+ and [^,]+, level \d, [a-z ]+$/);
   // Taking the first pair the list offers, again and again, runs into a lost board.
   for (let pairs = 0; pairs < 72; pairs++) {
     const list = await listing(page);
