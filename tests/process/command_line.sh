@@ -4,17 +4,9 @@
 # pictures saying where it looked.
 . "$(dirname "$0")/common.bash"
 
-# run ARGS... -- the game in $dir on the dummy display; sets status, out, err.
-run() {
-  status=0
-  (cd "$dir" && SDL_VIDEODRIVER=dummy "$pagoda" "$@" >"$scratch/out" 2>"$scratch/err") || status=$?
-  out=$(cat "$scratch/out")
-  err=$(cat "$scratch/err")
-}
-
 dir=$(gamedir)
 
-run --help
+rundummy --help
 [ "$status" -eq 0 ] || fail "--help: status $status"
 [ -z "$err" ] || fail "--help: wrote to standard error: $err"
 for text in 'Usage: pagoda [--scale N|auto|fill]' '--version' 'PAGODA_SCALE' 'Left arrow' 'Right arrow' \
@@ -28,7 +20,7 @@ done
 grep -q '^  0 .*SIGTERM, SIGINT or SIGHUP$' "$scratch/out" || fail "--help does not say the end signals end the game with 0"
 
 version=$(sed -n 's/^project(pagoda VERSION \([0-9.]*\).*/\1/p' "$srcdir/CMakeLists.txt")
-run --version
+rundummy --version
 [ "$status" -eq 0 ] || fail "--version: status $status"
 [ "$out" = "Pagoda $version" ] || fail "--version printed '$out', expected 'Pagoda $version'"
 [ -z "$err" ] || fail "--version: wrote to standard error: $err"
@@ -37,7 +29,7 @@ run --version
 usage() {
   local name=$1 want=$2
   shift 3
-  run "$@"
+  rundummy "$@"
   [ "$status" -eq 64 ] || fail "$name: status $status, expected 64"
   [ -z "$out" ] || fail "$name: wrote to standard output: $out"
   [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "$name: not one line on standard error: $err"
@@ -55,14 +47,14 @@ PAGODA_SCALE=9 usage "PAGODA_SCALE 9" "PAGODA_SCALE takes 1 to 8, auto or fill, 
 PAGODA_SCALE= usage "PAGODA_SCALE empty" "PAGODA_SCALE takes 1 to 8, auto or fill, not ''" --
 export PAGODA_SCALE=0
 usage "PAGODA_SCALE 0" "not '0'" --
-run --scale 1 --version
+rundummy --scale 1 --version
 [ "$status" -eq 0 ] || fail "--scale over a bad PAGODA_SCALE: status $status"
 unset PAGODA_SCALE
 
 # No data/ here: the game's own line and status stay, and one more line says
 # which file it tried, where, and what to do.
 dir=$(mktemp -d -p "$scratch")
-run
+rundummy
 [ "$status" -eq 2 ] || fail "no data/: status $status, expected 2"
 [ "$out" = "Failed to load a tile set, code 1" ] || fail "no data/: standard output '$out'"
 [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "no data/: not one line on standard error: $err"
@@ -74,7 +66,7 @@ for text in data/tiles0.pcx "$here" "folder that holds data/" "installed pagoda 
   esac
 done
 mkdir "$dir/data" && printf 'not a picture' >"$dir/data/tiles0.pcx"
-run
+rundummy
 [ "$status" -eq 2 ] || fail "damaged tile set: status $status, expected 2"
 [ "$out" = "Failed to load a tile set, code 2" ] || fail "damaged tile set: standard output '$out'"
 case $err in

@@ -67,6 +67,15 @@ gamedir() {
   echo "$dir"
 }
 
+# rundummy ARGS... -- the game in $dir on the dummy display, which a run
+# that only answers or refuses never opens; sets status, out, err.
+rundummy() {
+  status=0
+  (cd "$dir" && SDL_VIDEODRIVER=dummy timeout 20 "$pagoda" "$@" >"$scratch/out" 2>"$scratch/err") || status=$?
+  out=$(cat "$scratch/out")
+  err=$(cat "$scratch/err")
+}
+
 # Waits for the game's window and prints its id: the plain game's, or a
 # kept game's, which names its deal.
 gamewindow() {

@@ -4,18 +4,9 @@
 # for by --layout or PAGODA_LAYOUT.
 . "$(dirname "$0")/common.bash"
 
-# run ARGS... -- the game in $dir on the dummy display, which none of these
-# runs may open; sets status, out, err.
-run() {
-  status=0
-  (cd "$dir" && SDL_VIDEODRIVER=dummy timeout 20 "$pagoda" "$@" >"$scratch/out" 2>"$scratch/err") || status=$?
-  out=$(cat "$scratch/out")
-  err=$(cat "$scratch/err")
-}
-
 dir=$(gamedir)
 
-run --layouts
+rundummy --layouts
 [ "$status" -eq 0 ] || fail "--layouts: status $status"
 [ -z "$err" ] || fail "--layouts: wrote to standard error: $err"
 listed=$(ls "$srcdir/data/layouts" | sed -n 's/\.layout$//p' | sort)
@@ -26,7 +17,7 @@ echo "$out" | grep -q 'cannot be played' && fail "--layouts lists a shipped layo
 # Away from data/ there is nothing to list, and the line says where it looked.
 away=$dir
 dir=$(mktemp -d -p "$scratch")
-run --layouts
+rundummy --layouts
 [ "$status" -eq 2 ] || fail "--layouts away from data/: status $status, expected 2"
 [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "--layouts away from data/: not one line: $err"
 case $err in
@@ -49,7 +40,7 @@ head -c 1048577 /dev/zero >"$files/large.txt"
 refused() {
   local want=$1
   shift 2
-  run "$@"
+  rundummy "$@"
   local what="$* (PAGODA_LAYOUT=${PAGODA_LAYOUT-unset})"
   [ "$status" -eq 64 ] || fail "$what: status $status, expected 64"
   [ -z "$out" ] || fail "$what: wrote to standard output: $out"
