@@ -5,6 +5,8 @@
 // into the web build.
 #include <emscripten.h>
 
+#include <cstring>
+
 #include "game/game.h"
 
 // The inputs the page gives, by the names its buttons carry: five buttons
@@ -46,6 +48,43 @@ extern "C" EMSCRIPTEN_KEEPALIVE int webfaceh() { return FACEH; }
 extern "C" EMSCRIPTEN_KEEPALIVE int webtiles() { return tilecount ? tilecount : NUMTILES; }
 extern "C" EMSCRIPTEN_KEEPALIVE int webmaxscale() { return MAXSCALE; }
 
+// The shipped layouts the page's picker offers, read once from the page's
+// data as --layout reads them: how many there are (a file that does not
+// read is left out, so that the picker offers none the game would refuse).
+static char layoutfiles[64][LAYOUTNAME];
+static struct {
+    char name[LAYOUTNAME];
+    int screen;  // the game screen the layout gets, width << 16 | height
+} layoutsknown[64];
+static int nlayoutsknown = -1;
+extern "C" EMSCRIPTEN_KEEPALIVE int weblayouts() {
+    if (nlayoutsknown >= 0) return nlayoutsknown;
+    nlayoutsknown = 0;
+    int n = shippedlayouts(layoutfiles, 64);
+    for (int i = 0; i < n && i < 64; i++) {
+        static boardlayout l;
+        char why[200];
+        if (!readlayout(layoutfiles[i], &l, why, sizeof why)) continue;
+        int w, h;
+        layoutscreen(l.table, &w, &h);
+        memmove(layoutfiles[nlayoutsknown], layoutfiles[i], LAYOUTNAME);
+        memcpy(layoutsknown[nlayoutsknown].name, l.name, LAYOUTNAME);
+        layoutsknown[nlayoutsknown++].screen = w << 16 | h;
+    }
+    return nlayoutsknown;
+}
+// Layout i of those: its name as ?layout= and --layout take it, its own
+// name, and its screen (width << 16 | height); null or -1 outside them.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *weblayoutfile(int i) {
+    return i >= 0 && i < weblayouts() ? layoutfiles[i] : nullptr;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char *weblayoutname(int i) {
+    return i >= 0 && i < weblayouts() ? layoutsknown[i].name : nullptr;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int weblayoutscreen(int i) { return i >= 0 && i < weblayouts() ? layoutsknown[i].screen : -1; }
+// The board played, "" for the pyramid, as the title names it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *webboard() { return layoutname(); }
+
 // The canvas at scale game pixels to a pixel of its own, 1 to MAXSCALE, shown at once.
 extern "C" EMSCRIPTEN_KEEPALIVE void webscale(int scale) {
     if (scale >= 1 && scale <= MAXSCALE) windowresized(vxsize * scale, vysize * scale);
@@ -66,15 +105,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int webtilelevel(int i) { return i >= 0 && i < t
 
 // Tile i as the page tells it to a player who cannot see the board: 1 on
 // the board, 2 free, 4 selected, 8 lightened by a hint, as webfreebox last
-// judged the board; -1 outside 0..143.
+// judged the board; -1 outside the board's tilecount.
 extern "C" EMSCRIPTEN_KEEPALIVE int webtilestate(int i) {
-    if (i < 0 || i >= NUMTILES) return -1;
+    if (i < 0 || i >= tilecount) return -1;
     const tile &t = tiles[i];
     if (t.flags & TF_REMOVED) return 0;
     return 1 | (isfree(t) ? 2 : 0) | (t.flags & TF_SELECTED ? 4 : 0) | (t.flags & TF_HINT ? 8 : 0);
 }
-// Where tile i stands in the layout, its half-tile column << 8 | row; -1 outside 0..143.
-extern "C" EMSCRIPTEN_KEEPALIVE int webtileplace(int i) { return i >= 0 && i < NUMTILES ? tiles[i].gx << 8 | tiles[i].gy : -1; }
+// Where tile i stands in the layout, its half-tile column << 8 | row; -1 outside the board's tilecount.
+extern "C" EMSCRIPTEN_KEEPALIVE int webtileplace(int i) { return i >= 0 && i < tilecount ? tiles[i].gx << 8 | tiles[i].gy : -1; }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int webremoved() { return removed; }
 // Entries of the history: the pairs removed and those taken back.

@@ -24,17 +24,27 @@ const buttons = document.querySelectorAll('#buttons button');
 const aidbuttons = document.querySelectorAll('.aid');
 const aidsbox = document.getElementById('aids');
 const dealno = document.getElementById('dealno');
+const picker = document.getElementById('layout');
 
-// Where the game is kept between visits, and when its deal was dealt.
-const STORED = 'pagoda-game';
-const DEALT = 'pagoda-dealt';
+// Where the game is kept between visits, and when its deal was dealt: each
+// board keeps a game of its own, as the game keeps it ("game" for the
+// pyramid, "game-NAME" for another, see boardkeys); and the board chosen.
+let STORED = 'pagoda-game';
+let DEALT = 'pagoda-dealt';
 const AIDS = 'pagoda-aids';
+const LAYOUT = 'pagoda-layout';
 
 // ?deal=N plays deal N, the same deal as the desktop game's --deal N;
 // ?daily=1 the day's daily deal, as --daily; ?aids=1 switches the aids on.
 const query = new URLSearchParams(location.search);
 const dealasked = /^(0|[1-9][0-9]{0,8})$/.test(query.get('deal') || '') ? query.get('deal') : null;
 const dailyasked = !dealasked && query.get('daily') === '1';
+// ?layout=NAME plays the shipped layout NAME, as --layout NAME, and becomes
+// the board chosen; without it the board last chosen, at first the pyramid.
+const layoutasked = query.has('layout') ? query.get('layout') : null;
+let played = '';     // the layout played, by the name --layout takes ("" for the pyramid)
+let boardname = '';  // and its own name, as the title gives it
+let layouts = [];    // the shipped layouts: { file, name, w, h }
 
 let running = false;  // the game has started and not ended: its functions may be called
 let answered = false; // the game has started, ended or failed to load
@@ -71,6 +81,9 @@ var Module = {
     answered = true;
     if (failed) return;
     running = true;
+    // The board's measures as the screen opened for it.
+    readmeasures();
+    fit();
     if (Module._webscale) Module._webscale(scale);
     // A deal asked for by number is that deal, not the game kept; the daily
     // deal takes up the game kept only when that is today's daily deal.
@@ -203,8 +216,13 @@ for (const button of buttons) {
   });
 }
 // The deal's number (every deal has one), shown from the start so the page
-// keeps its shape.
-dealno.textContent = dealasked ? `Deal ${dealasked}` : '\u00a0';
+// keeps its shape; on another board than the pyramid, after the board's name
+// as the desktop's title gives it ("Fortress - deal 12").
+function dealline(number, day) {
+  const deal = day ? `daily ${String(day).replace(/^(....)(..)(..)$/, '$1-$2-$3')}` : `deal ${number}`;
+  return boardname ? `${boardname} - ${deal}` : deal[0].toUpperCase() + deal.slice(1);
+}
+dealno.textContent = dealasked ? dealline(dealasked, 0) : '\u00a0';
 dealno.classList.remove('hidden');
 
 // The aids' switch, kept between visits; their buttons show while it is on.
@@ -230,6 +248,9 @@ let confirmed = deal;
 document.getElementById('confirmyes').addEventListener('click', () => { confirmdeal.close(); confirmed(); });
 document.getElementById('confirmno').addEventListener('click', () => { confirmdeal.close(); screen.focus(); });
 document.getElementById('clearednew').addEventListener('click', deal);
+// A layout chosen and then kept from (Keep playing, Escape) leaves the picker
+// on the board played.
+confirmdeal.addEventListener('close', () => { picker.value = played; });
 
 // ---- the daily deal and the records ----
 
@@ -268,6 +289,86 @@ document.getElementById('showrecords').addEventListener('click', () => {
   recordsdialog.showModal();
 });
 document.getElementById('recordsclose').addEventListener('click', () => { recordsdialog.close(); screen.focus(); });
+
+// ---- the layouts ----
+
+// The kept game's keys of a board by its own name, as the game names its
+// file: letters, digits, '.', '-' and '_' kept, anything else '_'.
+function boardkeys(name) {
+  const suffix = name ? '-' + name.replace(/[^A-Za-z0-9._-]/g, '_') : '';
+  return { stored: 'pagoda-game' + suffix, dealt: 'pagoda-dealt' + suffix };
+}
+
+// The shipped layouts, from the page's data once the game's code is ready;
+// then the board to play: the one asked for, or the one last chosen, when it
+// is shipped; one asked for that is not is told, and the pyramid played.
+function readlayouts() {
+  layouts = [];
+  for (let i = 0, n = Module._weblayouts(); i < n; i++) {
+    const screen = Module._weblayoutscreen(i);
+    layouts.push({ file: readtext(Module._weblayoutfile(i)), name: readtext(Module._weblayoutname(i)),
+                   w: screen >>> 16, h: screen & 0xffff });
+  }
+  const wanted = (layoutasked ?? storage((s) => s.getItem(LAYOUT)) ?? '').toLowerCase();
+  const found = layouts.find((l) => l.file === wanted);
+  if (wanted && !found && layoutasked !== null) say(`There is no layout named "${layoutasked}" here; the pyramid is played.`);
+  played = found ? found.file : '';
+  boardname = found ? found.name : '';
+  if (layoutasked !== null) storage((s) => s.setItem(LAYOUT, played));
+  ({ stored: STORED, dealt: DEALT } = boardkeys(boardname));
+  dealt = storage((s) => JSON.parse(s.getItem(DEALT) || 'null')) || null;
+  if (found) measures = { ...measures, screenw: found.w, screenh: found.h };
+  offerlayouts();
+}
+
+// The picker's list: the pyramid, then the others by name; on a phone held
+// upright, the layouts taller than wide first, which fill its screen best.
+const upright = window.matchMedia('(pointer: coarse) and (orientation: portrait)');
+function offerlayouts() {
+  if (!layouts.length) return;
+  const option = (file, name) => { const o = document.createElement('option'); o.value = file; o.textContent = name; return o; };
+  const all = [option('', 'Pyramid'), ...layouts.map((l) => option(l.file, l.name))];
+  const tall = new Set(layouts.filter((l) => l.h > l.w).map((l) => l.file));
+  picker.replaceChildren();
+  if (upright.matches && tall.size) {
+    const first = document.createElement('optgroup'), rest = document.createElement('optgroup');
+    first.label = 'For a phone held upright';
+    rest.label = 'Others';
+    for (const o of all) (tall.has(o.value) ? first : rest).appendChild(o);
+    picker.append(first, rest);
+  } else {
+    picker.append(...all);
+  }
+  picker.value = played;
+}
+upright.addEventListener('change', offerlayouts);
+
+// Another layout chosen: the page opens again on it, with a new deal of it,
+// asking first when a game is in progress, as New deal does.
+function playlayout(file) {
+  const l = layouts.find((l) => l.file === file);
+  storage((s) => {
+    s.setItem(LAYOUT, file);
+    const keys = boardkeys(l ? l.name : '');
+    s.removeItem(keys.stored);
+    s.removeItem(keys.dealt);
+  });
+  const asked = new URLSearchParams(location.search);
+  for (const name of ['deal', 'daily', 'layout']) asked.delete(name);
+  if (file) asked.set('layout', file);
+  location.replace(location.pathname + (asked.size ? '?' + asked : ''));
+}
+picker.addEventListener('change', () => {
+  if (!running) { picker.value = played; return; }
+  if (picker.value === played) return;
+  const file = picker.value;
+  if (inprogress()) {
+    confirmed = () => playlayout(file);
+    confirmdeal.showModal();
+    return;
+  }
+  playlayout(file);
+});
 
 // ---- taps ----
 
@@ -590,7 +691,7 @@ function restore() {
   }
 }
 
-let dealt = storage((s) => JSON.parse(s.getItem(DEALT) || 'null')) || null;
+let dealt = null;  // read once the board is known
 let shownprompt = '';
 
 // Whole seconds gone by, as the game counts them.
@@ -614,7 +715,7 @@ function presented() {
   relist();
   tell(record, text);
   const number = Module._webdeal(), day = Module._webdaily();
-  const named = day ? `Daily ${String(day).replace(/^(....)(..)(..)$/, '$1-$2-$3')}` : `Deal ${number}`;
+  const named = dealline(number, day);
   if (number >= 0 && dealno.textContent !== named) dealno.textContent = named;
   // Once the daily deal is left for another, a reload goes on with that one.
   if (dailyasked && !day && query.has('daily')) {
@@ -746,6 +847,11 @@ async function download(name) {
   return bytes.buffer;
 }
 
+function readmeasures() {
+  measures = { screenw: Module._webscreenw(), screenh: Module._webscreenh(), facew: Module._webfacew(),
+               faceh: Module._webfaceh(), tiles: Module._webtiles(), maxscale: Module._webmaxscale() };
+}
+
 async function load() {
   progress.classList.remove('hidden');
   let wasm, data;
@@ -764,11 +870,12 @@ async function load() {
   Module.noInitialRun = true;
   Module.onRuntimeInitialized = () => {
     if (failed) return;
-    measures = { screenw: Module._webscreenw(), screenh: Module._webscreenh(), facew: Module._webfacew(),
-                 faceh: Module._webfaceh(), tiles: Module._webtiles(), maxscale: Module._webmaxscale() };
+    readmeasures();
     readinputs();
+    readlayouts();
     fit();
     const args = ['--scale', String(scale), '--keep'];
+    if (played) args.push('--layout', played);
     if (aidsbox.checked) args.push('--aids');
     if (dealasked) args.push('--deal', dealasked);
     if (dailyasked) args.push('--daily');

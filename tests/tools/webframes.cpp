@@ -8,13 +8,15 @@
 //       pair also tried against a tile it does not match), a click on no tile, then
 //       undo, undo, redo, next tile set, next background, new deal, end.
 //   webframes frames FACES SCRIPT DIR   plays SCRIPT on the deal and writes
-//       DIR/frame-NNN.565 for every frame presented (640 x 400 5-6-5 words,
-//       little-endian, row by row) and DIR/darker.565 and DIR/lighter.565
+//       DIR/frame-NNN.565 for every frame presented (the board's screen,
+//       640 x 400 for the pyramid, in 5-6-5 words, little-endian, row by row) and DIR/darker.565 and DIR/lighter.565
 //       (the 65536 entries of each table). Prints the number of frames.
 //   webframes daily DATE             prints the deal number of the daily deal
 //       of DATE (2027-01-04) and its faces, as the desktop game's --daily=DATE
 //       deals it.
-// FACES is a file of the deal's 144 faces in tile order. A script has one
+//   webframes deal N                 prints the faces of deal N, as the
+//       desktop game's --deal N deals it (on PAGODA_LAYOUT's board, below).
+// FACES is a file of the deal's faces in tile order, one for each tile. A script has one
 // step a line: the input codes that reach the game together, in one drain.
 // A line "faces F0 ... F143" gives the faces of the deal made by the step
 // before it (Enter deals at random); that deal's frame is painted again with them.
@@ -58,8 +60,8 @@ static std::string readfile(const char *path) {
 }
 
 static void setfaces(const std::vector<int> &faces) {
-    if (faces.size() != NUMTILES) fail("a deal has 144 faces");
-    for (int i = 0; i < NUMTILES; i++) tiles[i].face = faces[static_cast<size_t>(i)];
+    if (faces.size() != static_cast<size_t>(tilecount)) fail("a deal has a face for every tile of the board");
+    for (int i = 0; i < tilecount; i++) tiles[i].face = faces[static_cast<size_t>(i)];
 }
 
 static void writewords(const std::string &path, const uint16_t *words, size_t n) {
@@ -100,16 +102,24 @@ static bool step(const std::vector<int> &codes) {
     return true;
 }
 
-// PAGODA_AIDS=1 and PAGODA_DEAL=N play with the aids on a numbered deal,
-// as the page's ?aids=1&deal=N does.
+// PAGODA_AIDS=1, PAGODA_DEAL=N and PAGODA_LAYOUT=NAME play with the aids
+// on a numbered deal of a shipped layout, as the page's
+// ?aids=1&deal=N&layout=NAME does.
+// FACES null leaves the deal as dealt.
 static void start(const char *facesfile) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const char *aids = getenv("PAGODA_AIDS"), *deal = getenv("PAGODA_DEAL");
+    const char *aids = getenv("PAGODA_AIDS"), *deal = getenv("PAGODA_DEAL"), *layoutwanted = getenv("PAGODA_LAYOUT");
     aidson = aids && strcmp(aids, "1") == 0;
     if (deal) dealnumber = atol(deal);
+    if (layoutwanted) {
+        static boardlayout chosen;
+        char why[300];
+        if (!readlayout(layoutwanted, &chosen, why, sizeof why)) fail(why);
+        boardnow = chosen;
+    }
     startup();
-    setfaces(numbers(readfile(facesfile).c_str()));
+    if (facesfile) setfaces(numbers(readfile(facesfile).c_str()));
 }
 
 // The point a click on tile i takes: the middle of its face, which no other
@@ -128,11 +138,11 @@ static void plan(int pairs) {
     };
     for (int p = 0; p < pairs; p++) {
         int a = -1, b = -1, other = -1;
-        for (int i = 0; i < NUMTILES && b < 0; i++)
-            for (int j = i + 1; j < NUMTILES && b < 0; j++)
+        for (int i = 0; i < tilecount && b < 0; i++)
+            for (int j = i + 1; j < tilecount && b < 0; j++)
                 if (isfree(tiles[i]) && isfree(tiles[j]) && match(tiles[i].face, tiles[j].face)) a = i, b = j;
         if (b < 0) fail("no free pair left for the plan");
-        for (int j = 0; j < NUMTILES && other < 0; j++)
+        for (int j = 0; j < tilecount && other < 0; j++)
             if (j != a && isfree(tiles[j]) && !match(tiles[a].face, tiles[j].face)) other = j;
         play(click(a));  // selected
         if (p == 0) {
@@ -162,6 +172,13 @@ int main(int argc, char **argv) {
         scanlayout(layout);
         printf("%ld\n", dealnumber);
         for (int i = 0; i < NUMTILES; i++) printf(i ? " %d" : "%d", tiles[i].face);
+        printf("\n");
+        return 0;
+    }
+    if (argc == 3 && strcmp(argv[1], "deal") == 0) {
+        setenv("PAGODA_DEAL", argv[2], 1);
+        start(nullptr);
+        for (int i = 0; i < tilecount; i++) printf(i ? " %d" : "%d", tiles[i].face);
         printf("\n");
         return 0;
     }

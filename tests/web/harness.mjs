@@ -202,12 +202,18 @@ export async function play(page, line, { tap = false } = {}) {
 export const queue = (page, line) =>
   page.evaluate((codes) => codes.forEach((c) => Module._webcode(c)), line.trim().split(/\s+/).map(Number));
 
-// The desktop game's script for a deal (webframes plan), one step a line.
-export function plan(deal, pairs, dir) {
+// The desktop game's script for a deal (webframes plan), one step a line,
+// with `env` added to its environment (PAGODA_LAYOUT for another board).
+export function plan(deal, pairs, dir, env = {}) {
   writeFileSync(join(dir, 'faces'), deal.join(' ') + '\n');
-  return execFileSync(webframes, ['plan', join(dir, 'faces'), String(pairs)], { cwd: source, encoding: 'utf8' })
-    .trim().split('\n');
+  return execFileSync(webframes, ['plan', join(dir, 'faces'), String(pairs)],
+    { cwd: source, encoding: 'utf8', env: { ...process.env, ...env } }).trim().split('\n');
 }
+
+// The faces of deal `number` as the desktop game deals it, with `env` as for plan.
+export const desktopdeal = (number, env = {}) =>
+  execFileSync(webframes, ['deal', String(number)], { cwd: source, encoding: 'utf8', env: { ...process.env, ...env } })
+    .trim().split(' ').map(Number);
 
 // The desktop game's frames and tables for the deal and script, read from
 // the data/ of `datadir` (the source tree unless told), with `env` added to
@@ -280,21 +286,33 @@ export async function device(browser, url, { width, height, ratio = 1, touch = f
 
 // How the page lays itself out: the screen's box and the canvas's pixels,
 // the viewport, how far the page reaches beyond it, and its buttons' boxes
-// (not the free tiles' list, which shows nothing itself).
+// and the layout picker's (not the free tiles' list, which shows nothing
+// itself).
 export const layout = (page) => page.evaluate(() => {
   const screen = document.getElementById('screen');
   const r = screen.getBoundingClientRect();
   const root = document.documentElement;
   const visible = (e) => e.offsetParent !== null && !e.closest('#freetiles');
+  // A list shows its longest choice whole: its text in the list's font, with
+  // room left for the list's arrow (about 24 CSS pixels).
+  const widest = (select) => {
+    const probe = document.createElement('span');
+    probe.style.cssText = `position: absolute; visibility: hidden; white-space: nowrap; font: ${getComputedStyle(select).font}`;
+    document.body.appendChild(probe);
+    let most = 0;
+    for (const o of select.options) { probe.textContent = o.textContent; most = Math.max(most, probe.getBoundingClientRect().width); }
+    probe.remove();
+    return most + 24 <= select.clientWidth;
+  };
   return {
     left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height,
     canvas: [screen.width, screen.height],
     viewport: [root.clientWidth, root.clientHeight],
     reach: [root.scrollWidth, root.scrollHeight],
-    buttons: [...document.querySelectorAll('button')].filter(visible).map((b) => {
+    buttons: [...document.querySelectorAll('button, select')].filter(visible).map((b) => {
       const box = b.getBoundingClientRect();
-      return { name: b.textContent, left: box.left, top: box.top, right: box.right, bottom: box.bottom, height: box.height,
-               cut: b.scrollWidth > b.clientWidth || b.scrollHeight > b.clientHeight };
+      return { name: b.tagName === 'SELECT' ? 'the layout picker' : b.textContent, left: box.left, top: box.top, right: box.right, bottom: box.bottom, height: box.height,
+               cut: b.tagName === 'SELECT' ? !widest(b) : b.scrollWidth > b.clientWidth || b.scrollHeight > b.clientHeight };
     }),
     prompt: parseFloat(getComputedStyle(document.getElementById('prompt')).fontSize),
     shift: window.pagodashift,

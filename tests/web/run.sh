@@ -39,7 +39,7 @@ fi
 status=0
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-files=(page serve keep app screens access audit)
+files=(page serve keep app screens access audit layouts)
 pids=()
 for file in "${files[@]}"; do
   node --test "$file.test.mjs" >"$out/$file" 2>&1 &
