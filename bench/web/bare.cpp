@@ -12,7 +12,7 @@
 #include "game/game.h"
 
 // What the page asks of any program before it starts it: the board's
-// measures, and no inputs of the game's.
+// measures, and no inputs nor layouts of the game's.
 extern "C" EMSCRIPTEN_KEEPALIVE int webscreenw() { return SCREENW; }
 extern "C" EMSCRIPTEN_KEEPALIVE int webscreenh() { return SCREENH; }
 extern "C" EMSCRIPTEN_KEEPALIVE int webfacew() { return FACEW; }
@@ -20,6 +20,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int webfaceh() { return FACEH; }
 extern "C" EMSCRIPTEN_KEEPALIVE int webtiles() { return NUMTILES; }
 extern "C" EMSCRIPTEN_KEEPALIVE int webmaxscale() { return MAXSCALE; }
 extern "C" EMSCRIPTEN_KEEPALIVE const char *webinputname(int) { return nullptr; }
+extern "C" EMSCRIPTEN_KEEPALIVE int weblayouts() { return 0; }
 
 int main(int argc, char **argv) {
     int scale = 1;
