@@ -309,7 +309,8 @@ function readlayouts() {
     layouts.push({ file: readtext(Module._weblayoutfile(i)), name: readtext(Module._weblayoutname(i)),
                    w: screen >>> 16, h: screen & 0xffff });
   }
-  const wanted = (layoutasked ?? storage((s) => s.getItem(LAYOUT)) ?? '').toLowerCase();
+  // Any case, spaces as '-', as --layout takes a shipped one's name.
+  const wanted = (layoutasked ?? storage((s) => s.getItem(LAYOUT)) ?? '').toLowerCase().replace(/ /g, '-');
   const found = layouts.find((l) => l.file === wanted);
   if (wanted && !found && layoutasked !== null) say(`There is no layout named "${layoutasked}" here; the pyramid is played.`);
   played = found ? found.file : '';

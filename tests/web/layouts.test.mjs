@@ -5,7 +5,6 @@
 // layout on a phone held upright gets a screen of its own shape, with the
 // upright layouts offered first; a layout the page does not have is told.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { test } from 'node:test';
 
 import {
@@ -124,14 +123,26 @@ test('each board keeps its own game: a layout asked for by address leaves the py
   await page.close();
 });
 
-test('a layout the page does not have is told, and the pyramid played', async () => {
-  const { page, errors } = await open(run.browser, `${run.server.url}?layout=nosuch`);
-  await settle(page, 1);
-  assert.match(await statustext(page), /no layout named "nosuch"/);
-  const b = await board(page);
-  assert.deepEqual([b.layout, b.tiles], ['', 144]);
-  assert.deepEqual(errors, []);
-  await page.close();
+// What ?layout= asks for, and the board played: a shipped one's name in any
+// case, spaces as '-', as --layout takes it; anything else is told.
+const asked = [
+  ['Lily Pads', 'lily-pads', ''],
+  ['TEACUP', 'teacup', ''],
+  ['nosuch', '', 'There is no layout named "nosuch" here; the pyramid is played.'],
+  ['../teacup', '', 'There is no layout named "../teacup" here; the pyramid is played.'],
+];
+
+test('?layout= takes a shipped layout\'s name as --layout does; one the page does not have is told, and the pyramid played', async () => {
+  for (const [name, file, said] of asked) {
+    const { page, errors } = await open(run.browser, `${run.server.url}?layout=${encodeURIComponent(name)}`);
+    await settle(page, 1);
+    assert.equal(await statustext(page), said, name);
+    const b = await board(page);
+    assert.equal(b.layout, file, name);
+    if (!file) assert.equal(b.tiles, 144, name);
+    assert.deepEqual(errors, [], name);
+    await page.close();
+  }
 });
 
 // name, CSS width and height, device pixel ratio, touch screen, layout.
@@ -171,11 +182,7 @@ test('a tall or a small layout fills the board at its own screen\'s shape on a p
       const want = touch && height > width ? [...tall, ...others] : ['', ...[...tall, ...others].filter((f) => f).sort()];
       assert.deepEqual(offered, want, `${name}: the picker's order`);
       assert.equal(offered.length, 15, 'the pyramid and the fourteen shipped');
-      if (!aids) {
-        const shot = join(run.dir, `${file}-${width}x${height}.png`);
-        await page.screenshot({ path: shot });
-        rows.push(`${name}: screen ${w} x ${h}, shown ${l.width.toFixed(0)} x ${l.height.toFixed(0)} CSS px, canvas ${l.canvas.join(' x ')}; ${shot}`);
-      }
+      if (!aids) rows.push(`${name}: screen ${w} x ${h}, shown ${l.width.toFixed(0)} x ${l.height.toFixed(0)} CSS px, canvas ${l.canvas.join(' x ')}`);
       assert.deepEqual(errors, [], name);
       await page.close();
     }
