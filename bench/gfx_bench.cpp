@@ -26,7 +26,7 @@ namespace {
 const std::string &photofile() {
     static std::string path;
     if (!path.empty()) return path;
-    const int w = 640, h = 400;
+    const int w = SCREENW, h = SCREENH;
     bytes image(static_cast<size_t>(w) * h), palette(768);
     uint32_t noise = 12345;
     for (int y = 0; y < h; y++)
@@ -136,7 +136,7 @@ BENCHMARK(BM_copyfromback);
 // floor is the copy at 2048; 8 and 16 show what a copy between two blocks
 // left where the allocator puts them may cost.
 void BM_memcpyscreen(benchmark::State &state) {
-    constexpr size_t SCREEN = 640 * 400 * 2;
+    constexpr size_t SCREEN = size_t{SCREENW} * SCREENH * 2;
     static uint8_t *from = placedbuffer(SCREEN, nullptr, 0);
     uint8_t *dst = placedbuffer(SCREEN, from, static_cast<size_t>(state.range(0)));
     memset(from, 1, SCREEN);

@@ -9,7 +9,7 @@
 
 int main(int, char **) {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;
-    SDL_Surface *screen = SDL_SetVideoMode(640, 400, 16, SDL_SWSURFACE);
+    SDL_Surface *screen = SDL_SetVideoMode(SCREENW, SCREENH, 16, SDL_SWSURFACE);
     if (!screen) {
         SDL_Quit();
         return 5;
