@@ -35,18 +35,27 @@ export PAGODA_WEB_SITE=$site PAGODA_WEBFRAMES=$webframes PAGODA_SOURCE_DIR=$sour
 if [ "$group" = clock ]; then
   exec node --test clock.test.mjs
 fi
-# Each file's output shown whole once all have ended.
+# Each file's output shown whole once all have ended. Each file drives a
+# browser of its own, so no more run at once than there are cores: on a
+# machine of two, eight browsers beside the rest of the suite left a page
+# more than half a minute to start.
 status=0
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 files=(page serve keep app screens access audit layouts)
-pids=()
+most=$(nproc)
+running=0
 for file in "${files[@]}"; do
+  if [ "$running" -ge "$most" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
   node --test "$file.test.mjs" >"$out/$file" 2>&1 &
-  pids+=($!)
+  running=$((running + 1))
 done
-for pid in "${pids[@]}"; do
-  wait "$pid" || status=1
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
 done
 for file in "${files[@]}"; do
   cat "$out/$file"
