@@ -232,11 +232,19 @@ test('with a new build put on the server, every file of a load comes from one bu
     for (let trial = 1; trial <= 8; trial++) {
       serving = serving === 'A' ? 'B' : 'A';
       put(serving === 'A' ? a : b);
-      await page.reload();
-      await page.waitForFunction(() => typeof Module === 'object' && Module._webremoved && Module._webremoved() === 0);
+      // A load here also installs the other build's worker, which fetches
+      // every file anew: on a machine of two cores busy with the rest of
+      // the suite one took more than half a minute, so the waits are long,
+      // and one that runs out says what the page showed.
+      await page.reload({ timeout: 120000 });
+      await page.waitForFunction(() => typeof Module === 'object' && Module._webremoved && Module._webremoved() === 0,
+        { timeout: 120000 }).catch(async (e) => {
+        const status = await page.evaluate(() => document.getElementById('status')?.textContent);
+        throw new Error(`trial ${trial}, ${serving} put on the server: the game did not start (status "${status}"): ${e.message}`);
+      });
       const loaded = await page.evaluate(() => document.querySelector('meta[name=build]').content);
       await page.waitForFunction(async () => window.pagodataken &&
-        !(await navigator.serviceWorker.getRegistration()).installing, { timeout: 20000, polling: 100 });
+        !(await navigator.serviceWorker.getRegistration()).installing, { timeout: 60000, polling: 100 });
       assert.equal(await builds(page), Array(5).fill(loaded).join(), `trial ${trial}, ${serving} put on the server`);
     }
     assert.deepEqual(errors, []);
