@@ -33,10 +33,15 @@ while read -r a b ax ay bx by verdict; do
     sleep 0.25
     [ "$(prompt)" = "$plain" ] || fail "removal $moves (tiles $a, $b) leaves a winnable board, but the prompt changed"
   else
+    # The first changed capture may catch the warning's band half drawn on
+    # a library that redraws the whole window: it counts once two captures
+    # in a row agree.
     now=$plain
+    last=$plain
     for _ in $(seq 100); do
       now=$(prompt)
-      [ "$now" != "$plain" ] && break
+      [ "$now" != "$plain" ] && [ "$now" = "$last" ] && break
+      last=$now
       sleep 0.1
     done
     [ "$now" != "$plain" ] || fail "removal $moves (tiles $a, $b) leaves the board lost, and the prompt says nothing"
