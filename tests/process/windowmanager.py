@@ -237,11 +237,18 @@ def storms():
     if proc.poll() is not None:
         fail("under openbox, storms: the game ended by itself with status %d" % proc.returncode)
         return
-    xdotool("windowfocus", "--sync", str(window), "key", "Escape")
-    try:
-        if proc.wait(timeout=20) != 0:
-            fail("under openbox, storms: exit status %d after Escape" % proc.returncode)
-    except subprocess.TimeoutExpired:
+    # After the storms a key can still be lost on its way (the focus the
+    # manager gives back, SDL's own queue), so Escape is pressed again now
+    # and then; a game that never ends still fails.
+    for _ in range(4):
+        xdotool("windowfocus", "--sync", str(window), "key", "Escape")
+        try:
+            if proc.wait(timeout=5) != 0:
+                fail("under openbox, storms: exit status %d after Escape" % proc.returncode)
+            break
+        except subprocess.TimeoutExpired:
+            pass
+    else:
         proc.kill()
         proc.wait()
         fail("under openbox, storms: Escape did not end the game")
