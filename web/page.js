@@ -444,8 +444,8 @@ for (const type of ['touchstart', 'touchend']) window.addEventListener(type, mov
 
 // Every free tile is a button in a list after the board, named by its face,
 // level and place, so that a keyboard or a screen reader can play: Tab
-// reaches the list, the arrow keys move through it, Enter or Space does
-// what a click on the tile does. The page outlines over the board the tile
+// reaches the list, the arrow keys move through it, Page Up and Page Down
+// change level, Enter or Space does what a click on the tile does. The page outlines over the board the tile
 // the keyboard is on and the hinted tiles, and says what happened in a live
 // region. On a touch screen the prompt names the page's buttons in place of
 // keys a phone does not have.
@@ -592,13 +592,41 @@ function relist() {
   outline();
 }
 
+// The free tile on the nearest level above (step 1) or below (step -1)
+// that has one, the nearest there to the place of tile from; null when
+// there is none. Ties go to the first in reading order.
+function levelfrom(from, step) {
+  let best = null, bestlevels = 0, bestdist = 0;
+  for (const t of listed) {
+    const levels = (t.level - from.level) * step;
+    if (levels <= 0) continue;
+    const dist = (t.gx - from.gx) ** 2 + (t.gy - from.gy) ** 2;
+    if (!best || levels < bestlevels || (levels === bestlevels && dist < bestdist)) [best, bestlevels, bestdist] = [t, levels, dist];
+  }
+  return best;
+}
+
+// The list's keys: the arrows go through it in reading order, Home and End
+// to its ends, Page Up and Page Down (or ] and [) change level. With Ctrl,
+// Alt or Meta a key is the browser's (Ctrl+Page Down to the next tab,
+// Alt+Left back).
+const LEVELKEYS = { PageUp: 1, ']': 1, PageDown: -1, '[': -1 };
 freetiles.addEventListener('keydown', (event) => {
+  if (event.ctrlKey || event.altKey || event.metaKey) return;
   const buttonsnow = [...freetiles.querySelectorAll('button')];
   const at = buttonsnow.indexOf(document.activeElement);
   const moves = { ArrowDown: at + 1, ArrowRight: at + 1, ArrowUp: at - 1, ArrowLeft: at - 1, Home: 0, End: buttonsnow.length - 1 };
-  if (!(event.key in moves) || at < 0) return;
+  if (!(event.key in moves || event.key in LEVELKEYS) || at < 0) return;
   event.preventDefault();
-  const to = buttonsnow[Math.min(Math.max(moves[event.key], 0), buttonsnow.length - 1)];
+  let to = buttonsnow[Math.min(Math.max(moves[event.key], 0), buttonsnow.length - 1)];
+  if (event.key in LEVELKEYS) {
+    const from = listed[at], step = LEVELKEYS[event.key], t = levelfrom(from, step);
+    if (!t) {
+      say(`No free tile ${step > 0 ? 'above' : 'below'} level ${from.level + 1}`);
+      return;
+    }
+    to = buttonsnow[listed.indexOf(t)];
+  }
   buttonsnow[at].tabIndex = -1;
   to.tabIndex = 0;
   to.focus();
@@ -627,8 +655,7 @@ function outline() {
   });
 }
 
-// What happened since the last frame, said in the live region; the same
-// words twice are said again.
+// What happened since the last frame, said in the live region.
 let before = null;
 function tell(record, text) {
   const removed = Module._webremoved(), left = measures.tiles - removed;
@@ -656,7 +683,10 @@ function tell(record, text) {
   }
   before = { faces, removed, selected: selected?.tile ?? -1, text, hinted: hinted.length > 0 };
   if (!said.length) return;
-  const line = said.join('. ');
+  say(said.join('. '));
+}
+// The same words twice are said again: the region only speaks a change.
+function say(line) {
   told.textContent = told.textContent === line ? line + '\u00a0' : line;
 }
 const recordline = (record, key) => record.split('\n').find((l) => l.startsWith(key + ' '));

@@ -17,15 +17,32 @@ const told = (page) => page.$eval('#told', (e) => e.textContent.trim());
 const waittold = (page, pattern) =>
   page.waitForFunction((source) => new RegExp(source).test(document.getElementById('told').textContent), { timeout: 20000 }, pattern.source);
 
-// The list as the page shows it: tile, name, and the tile's face and click box.
+// The list as the page shows it: tile, name, and the tile's face, click
+// box, level and place on the board in half-tile steps.
 const listing = (page) => page.$$eval('#freetiles button', (bs) => bs.map((b) => {
-  const t = Number(b.dataset.tile), p = Module._webfreebox(t);
-  return { tile: t, name: b.textContent, face: Module._webface(t), x: p >> 16, y: p & 0xffff, tabindex: b.tabIndex };
+  const t = Number(b.dataset.tile), p = Module._webfreebox(t), g = Module._webtileplace(t);
+  return { tile: t, name: b.textContent, face: Module._webface(t), x: p >> 16, y: p & 0xffff, tabindex: b.tabIndex,
+           level: Module._webtilelevel(t), gx: g >> 8, gy: g & 255 };
 }));
 const focusedtile = (page) => page.evaluate(() => {
   const e = document.activeElement;
   return e && e.closest('#freetiles') ? Number(e.dataset.tile) : null;
 });
+
+// One key that changes level, from tile on of the list: it must go to the
+// next level up or down that has a free tile, and there to the free tile
+// nearest the same place on the board. Gives the tile it went to.
+async function changelevel(page, list, on, key) {
+  const up = key === 'PageUp' || key === ']';
+  await page.keyboard.press(key);
+  const tile = await focusedtile(page), there = list.find((t) => t.tile === tile);
+  const [lo, hi] = up ? [on.level, there.level] : [there.level, on.level];
+  assert.ok(lo < hi && !list.some((t) => t.level > lo && t.level < hi), `${key} from level ${on.level + 1} to ${there.level + 1}`);
+  const far = (a) => (a.gx - on.gx) ** 2 + (a.gy - on.gy) ** 2;
+  const nearer = list.find((t) => t.level === there.level && far(t) < far(there));
+  assert.ok(!nearer, `${key} from tile ${on.tile} to ${there.tile}, though ${nearer?.tile} is nearer`);
+  return there;
+}
 
 test('a whole deal is cleared by the keyboard list alone, each tile named and outlined as the keyboard reaches it', async () => {
   const { page, errors } = await open(run.browser, run.server.url + '?deal=2');
@@ -52,7 +69,29 @@ test('a whole deal is cleared by the keyboard list alone, each tile named and ou
   assert.ok(lefts.length && rights.length);
   assert.ok(Math.max(...lefts.map((t) => t.x)) < Math.min(...rights.map((t) => t.x)), 'left and right as the board shows them');
 
-  // The deal's own clearing order, each tile reached with the arrow keys.
+  // A key the browser keeps (Alt+Down) leaves the list as it is. Below
+  // level 1 there is nothing, and the live region says so; Page Up climbs
+  // to the highest level with a free tile, and above it is nothing either.
+  const described = await page.$eval('#freetiles', (e) => document.getElementById(e.getAttribute('aria-describedby'))?.textContent);
+  assert.match(described ?? '', /Page Up, Page Down/, 'the list tells its keys');
+  const focused = await focusedtile(page), start = first.find((t) => t.tile === focused);
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.up('Alt');
+  assert.equal(await focusedtile(page), start.tile, 'Alt+Down is the browser\'s');
+  assert.equal(start.level, 0);
+  await page.keyboard.press('PageDown');
+  await waittold(page, /^No free tile below level 1$/);
+  assert.equal(await focusedtile(page), start.tile);
+  const top = Math.max(...first.map((t) => t.level));
+  let on = start;
+  while (on.level < top) on = await changelevel(page, first, on, 'PageUp');
+  await page.keyboard.press(']');
+  await waittold(page, new RegExp(`^No free tile above level ${top + 1}$`));
+  assert.equal(await focusedtile(page), on.tile);
+
+  // The deal's own clearing order, each tile reached with Page Up and Page
+  // Down (or ] and [) to its level, then with the arrow keys along the list.
   const kept = await page.evaluate(() => localStorage.getItem('pagoda-game'));
   const order = recordline(kept, 'solution').split(' ').slice(1).map(Number);
   for (let k = 0; k < order.length; k++) {
@@ -60,7 +99,12 @@ test('a whole deal is cleared by the keyboard list alone, each tile named and ou
     const list = await listing(page);
     const to = list.findIndex((t) => t.tile === want);
     assert.ok(to >= 0, `tile ${want} listed`);
-    let at = list.findIndex((t) => t.tile === (list.find((l) => l.tabindex === 0) || {}).tile);
+    on = list.find((l) => l.tabindex === 0);
+    while (on.level !== list[to].level) {
+      const up = list[to].level > on.level;
+      on = await changelevel(page, list, on, k % 2 ? (up ? ']' : '[') : (up ? 'PageUp' : 'PageDown'));
+    }
+    let at = list.indexOf(on);
     while (at !== to) {
       await page.keyboard.press(to > at ? 'ArrowDown' : 'ArrowUp');
       at += to > at ? 1 : -1;
