@@ -14,27 +14,29 @@
 // goes on in a timer of the runtime's own (which ends the runtime when main
 // has returned), after the event has been through every listener, so the
 // browser's SDL has queued it when the game looks. Once only, the listeners
-// go on the window, ahead of every element's own.
+// go on the window, ahead of every element's own. The fields kept on Module
+// are named in brackets: the Closure Compiler renames a dotted field, and
+// the page calls this one by its name.
 EM_JS(void, waitforinput, (int ms), {
     Asyncify.handleSleep(function(wakeUp) {
-        if (!Module.pagodawatching) {
-            Module.pagodawatching = true;
+        if (!Module["pagodawatching"]) {
+            Module["pagodawatching"] = true;
             ['keydown', 'keyup', 'keypress', 'mousedown', 'mouseup', 'mousemove', 'wheel',
              'touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type) {
                 window.addEventListener(type, function() {
-                    if (Module.pagodawake) Module.pagodawake();
+                    if (Module["pagodawake"]) Module["pagodawake"]();
                 }, { capture: true, passive: true });
             });
         }
         var woke = false, timer = 0;
-        Module.pagodawake = function() {
+        Module["pagodawake"] = function() {
             if (woke) return;
             woke = true;
-            Module.pagodawake = null;
+            Module["pagodawake"] = null;
             if (timer) clearTimeout(timer);
             safeSetTimeout(wakeUp, 0);
         };
-        if (ms >= 0) timer = setTimeout(Module.pagodawake, ms);
+        if (ms >= 0) timer = setTimeout(Module["pagodawake"], ms);
     });
 });
 

@@ -30,7 +30,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int webinputcode(int i) { return i >= 0 && i < N
 // (gfx/video_web.cpp) to take the code.
 extern "C" EMSCRIPTEN_KEEPALIVE void webcode(int code) {
     addcode(code);
-    EM_ASM({ if (Module.pagodawake) Module.pagodawake(); });
+    EM_ASM({ if (Module["pagodawake"]) Module["pagodawake"](); });
 }
 
 // The page's switch of the aids, and the number of the deal shown, -1 for none.

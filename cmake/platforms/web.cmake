@@ -11,3 +11,18 @@ set(pagoda_rowsfile gfx/vectorrows_none.cpp)
 # The page, its script and what the page calls into the game.
 set(pagoda_platformdir web)
 set(pagoda_hosttools OFF)
+
+# The Closure Compiler shrinks the runtime's script (pagoda.js) to about
+# three fifths. Debian's Emscripten comes without it, so its pinned native
+# build (no Java) is installed into the build tree from web/closure, again
+# whenever that lockfile changes, and every link is told where it is.
+set(closurelock ${CMAKE_SOURCE_DIR}/web/closure/package-lock.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${closurelock})
+execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/webpackages ${CMAKE_BINARY_DIR}/closure ${CMAKE_SOURCE_DIR}/web/closure
+                RESULT_VARIABLE closurestatus)
+set(closure ${CMAKE_BINARY_DIR}/closure/node_modules/google-closure-compiler-linux/compiler)
+if(NOT closurestatus EQUAL 0 OR NOT EXISTS ${closure})
+  message(FATAL_ERROR "The Closure Compiler could not be installed from web/closure (npm ci): "
+                      "the page is built with it. tools/deps web installs npm.")
+endif()
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env EM_CLOSURE_COMPILER=${closure})

@@ -25,11 +25,25 @@ function copy(name) {
 const NOLOAD = 'The game could not be loaded from this server; check the connection and try again.';
 // What a host's catch-all rewrite or a captive portal sends for any name.
 const PORTAL = '<!DOCTYPE html>\n<html><head><title>Sign in</title></head><body><p>Sign in to use this network.</p></body></html>\n';
-// A file cut short, at a byte or just before a statement that starts at
-// `before` (so what is left parses, and runs without its end).
+// A file cut short, at a byte or just before a statement that starts where
+// `before` last stands (so what is left parses, and runs without its end):
+// a string, or for the runtime, whose compiler shortens its names, a
+// pattern of its compiled text or a function that finds the place.
 const cut = (f, name, before) => {
   const text = readFileSync(join(f, name), 'utf8');
-  writeFileSync(join(f, name), before === undefined ? text.slice(0, text.length >> 1) : text.slice(0, text.lastIndexOf(before)));
+  let at = text.length >> 1;
+  if (typeof before === 'string') at = text.lastIndexOf(before);
+  else if (typeof before === 'function') at = before(text);
+  else if (before) at = [...text.matchAll(before)].at(-1)?.index ?? -1;
+  assert.ok(at > 0, `${name} has no ${before}`);
+  writeFileSync(join(f, name), text.slice(0, at));
+};
+// Where the runtime defines the function that the page knows as
+// Module[exported]: the function keeps a short name of the compiler's, and
+// the name the page calls stands beside it.
+const defining = (exported) => (text) => {
+  const short = text.match(new RegExp(`\\.${exported}=(\\w+);`));
+  return short ? text.indexOf(`function ${short[1]}(`) : -1;
 };
 const failures = [
   ['no pagoda.data', (f) => rmSync(join(f, 'pagoda.data')), NOLOAD],
@@ -39,10 +53,13 @@ const failures = [
   ['pagoda.wasm not WebAssembly', (f) => writeFileSync(join(f, 'pagoda.wasm'), 'not found'), NOLOAD],
   ['no pagoda.js', (f) => rmSync(join(f, 'pagoda.js')), NOLOAD],
   ['pagoda.js cut short', (f) => cut(f, 'pagoda.js'), NOLOAD],
-  ['pagoda.js cut before it makes the game\'s code', (f) => cut(f, 'pagoda.js', 'var asm='), NOLOAD],
-  ['pagoda.js cut before it can start the game', (f) => cut(f, 'pagoda.js', 'dependenciesFulfilled=function'), NOLOAD],
-  ['pagoda.js cut so that it throws as it runs', (f) => cut(f, 'pagoda.js', 'function callMain'), NOLOAD],
-  ['pagoda.js cut so that it throws as it starts the game', (f) => cut(f, 'pagoda.js', 'function run('), NOLOAD],
+  // Before the statement that makes the game's code from what the page
+  // fetched, and before the one that starts the game once every file is
+  // there (dependenciesFulfilled = function () { if (!calledRun) run(); ... }).
+  ['pagoda.js cut before it makes the game\'s code', (f) => cut(f, 'pagoda.js', /\(function\(\)\{function \w+\(\w+\)\{\w+=\w+\.exports;/g), NOLOAD],
+  ['pagoda.js cut before it can start the game', (f) => cut(f, 'pagoda.js', /\w+=function \w+\(\)\{\w+\|\|\w+\(\);/g), NOLOAD],
+  ['pagoda.js cut so that it throws as it runs', (f) => cut(f, 'pagoda.js', defining('callMain')), NOLOAD],
+  ['pagoda.js cut so that it throws as it starts the game', (f) => cut(f, 'pagoda.js', defining('run')), NOLOAD],
   ['pagoda.js a page of HTML', (f) => writeFileSync(join(f, 'pagoda.js'), PORTAL), NOLOAD],
   ['no page.js', (f) => rmSync(join(f, 'page.js')), NOLOAD],
   ['page.js cut short', (f) => cut(f, 'page.js'), NOLOAD],

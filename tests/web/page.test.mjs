@@ -192,7 +192,8 @@ test('a background of 4000 x 3000 pixels loads as on the desktop', async () => {
   const deal = await faces(page);
   await page.evaluate((bytes) => {
     const data = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
-    FS.writeFile('data/bg0.pcx', data);
+    Module.FS_unlink('/data/bg0.pcx');
+    Module.FS_createDataFile('/data', 'bg0.pcx', data, true, true, true);
   }, picture.toString('base64'));
   const full = await playscript(page, ['385', '385'], (line) => play(page, line));
   // The desktop game reads the same pictures, the big one in bg0's place.
@@ -221,8 +222,9 @@ for (const [how, code, spoil, advice] of spoilt) {
     const broken = join(run.dir, `broken-${code}`);
     cpSync(site, broken, { recursive: true });
     const script = readFileSync(join(broken, 'pagoda.js'), 'utf8');
-    const files = JSON.parse(script.match(/"files":(\[[^\]]*\])/)[1]);
-    const tiles0 = files.find((f) => f.filename === '/data/tiles0.pcx');
+    // The package's table of files, whose names the runtime's compiler leaves
+    // unquoted: {filename:"/data/tiles0.pcx",start:0,end:39575}.
+    const tiles0 = { start: Number(script.match(/"?filename"?:"\/data\/tiles0\.pcx","?start"?:(\d+)/)[1]) };
     const data = readFileSync(join(broken, 'pagoda.data'));
     writeFileSync(join(broken, 'pagoda.js'), spoil(data, script, tiles0));
     writeFileSync(join(broken, 'pagoda.data'), data);
