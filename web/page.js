@@ -622,7 +622,7 @@ freetiles.addEventListener('keydown', (event) => {
   if (event.key in LEVELKEYS) {
     const from = listed[at], step = LEVELKEYS[event.key], t = levelfrom(from, step);
     if (!t) {
-      say(`No free tile ${step > 0 ? 'above' : 'below'} level ${from.level + 1}`);
+      speak(`No free tile ${step > 0 ? 'above' : 'below'} level ${from.level + 1}`);
       return;
     }
     to = buttonsnow[listed.indexOf(t)];
@@ -683,10 +683,10 @@ function tell(record, text) {
   }
   before = { faces, removed, selected: selected?.tile ?? -1, text, hinted: hinted.length > 0 };
   if (!said.length) return;
-  say(said.join('. '));
+  speak(said.join('. '));
 }
 // The same words twice are said again: the region only speaks a change.
-function say(line) {
+function speak(line) {
   told.textContent = told.textContent === line ? line + '\u00a0' : line;
 }
 const recordline = (record, key) => record.split('\n').find((l) => l.startsWith(key + ' '));
