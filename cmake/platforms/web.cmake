@@ -8,6 +8,9 @@ set(pagoda_videofile gfx/video_web.cpp)
 set(pagoda_windowsystemfile gfx/windowsystem_none.cpp)
 # WebAssembly's code has no vector rows of its own here.
 set(pagoda_rowsfile gfx/vectorrows_none.cpp)
+# The page reads only the layouts shipped with it, all in the game's own
+# form, so the other games' readers stay out of its code.
+set(pagoda_otherlayoutsfile game/otherlayouts_none.cpp)
 # The page, its script and what the page calls into the game.
 set(pagoda_platformdir web)
 set(pagoda_hosttools OFF)
