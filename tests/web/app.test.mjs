@@ -38,11 +38,14 @@ const cut = (f, name, before) => {
   assert.ok(at > 0, `${name} has no ${before}`);
   writeFileSync(join(f, name), text.slice(0, at));
 };
+// A name the runtime's compiler gave, such as e or $d.
+const NAME = '[\\w$]+';
+const compiled = (pattern) => new RegExp(pattern.replaceAll('NAME', NAME), 'g');
 // Where the runtime defines the function that the page knows as
 // Module[exported]: the function keeps a short name of the compiler's, and
 // the name the page calls stands beside it.
 const defining = (exported) => (text) => {
-  const short = text.match(new RegExp(`\\.${exported}=(\\w+);`));
+  const short = text.match(new RegExp(`\\.${exported}=(${NAME});`));
   return short ? text.indexOf(`function ${short[1]}(`) : -1;
 };
 const failures = [
@@ -56,8 +59,10 @@ const failures = [
   // Before the statement that makes the game's code from what the page
   // fetched, and before the one that starts the game once every file is
   // there (dependenciesFulfilled = function () { if (!calledRun) run(); ... }).
-  ['pagoda.js cut before it makes the game\'s code', (f) => cut(f, 'pagoda.js', /\(function\(\)\{function \w+\(\w+\)\{\w+=\w+\.exports;/g), NOLOAD],
-  ['pagoda.js cut before it can start the game', (f) => cut(f, 'pagoda.js', /\w+=function \w+\(\)\{\w+\|\|\w+\(\);/g), NOLOAD],
+  ['pagoda.js cut before it makes the game\'s code',
+    (f) => cut(f, 'pagoda.js', compiled('\\(function\\(\\)\\{function NAME\\(NAME\\)\\{NAME=NAME\\.exports;')), NOLOAD],
+  ['pagoda.js cut before it can start the game',
+    (f) => cut(f, 'pagoda.js', compiled('NAME=function NAME\\(\\)\\{NAME\\|\\|NAME\\(\\);')), NOLOAD],
   ['pagoda.js cut so that it throws as it runs', (f) => cut(f, 'pagoda.js', defining('callMain')), NOLOAD],
   ['pagoda.js cut so that it throws as it starts the game', (f) => cut(f, 'pagoda.js', defining('run')), NOLOAD],
   ['pagoda.js a page of HTML', (f) => writeFileSync(join(f, 'pagoda.js'), PORTAL), NOLOAD],
