@@ -1,8 +1,8 @@
 # common.py -- shared by the whole-program tests written in Python, as
 # common.bash is by those in bash: the game's screen size, the board as the
-# game lays it out, failures, xdotool, a connection to the X server through
-# Xlib itself, screenshots read back, and the game started in its own window
-# and ended with Escape. Imported, not run.
+# game lays it out and its free tiles, failures, xdotool, a connection to
+# the X server through Xlib itself, screenshots read back, and the game
+# started in its own window and ended with Escape. Imported, not run.
 import ctypes
 import os
 import subprocess
@@ -79,6 +79,27 @@ class X:
         """Resizes the window and returns once X has done it."""
         self.xlib.XResizeWindow(self.display, window, w, h)
         self.xlib.XSync(self.display, 0)
+
+
+def freetiles(gone):
+    """The tiles free once the tiles in gone are off the board, in the
+    game's order: none on top of it, and at most one of its sides blocked."""
+    cells = {}
+    for i, (gx, gy, level) in enumerate(board.TILES):
+        if i not in gone:
+            for dx in (0, 1):
+                for dy in (0, 1):
+                    cells[(gx + dx, gy + dy, level)] = i
+    free = []
+    for i, (gx, gy, level) in enumerate(board.TILES):
+        if i in gone:
+            continue
+        left = (gx - 1, gy, level) in cells or (gx - 1, gy + 1, level) in cells
+        right = (gx + 2, gy, level) in cells or (gx + 2, gy + 1, level) in cells
+        covered = any((gx + dx, gy + dy, level + 1) in cells for dx in (0, 1) for dy in (0, 1))
+        if not covered and not (left and right):
+            free.append(i)
+    return free
 
 
 def readppm(data):

@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-from common import W, Game, board, fail, finish, grab, readppm  # noqa: E402
+from common import W, Game, board, fail, finish, freetiles, grab, readppm  # noqa: E402
 
 pagoda, gamedir, shotdir = sys.argv[1:4]
 
@@ -25,25 +25,6 @@ FACEW, FACEH = board.FACEW, board.FACEH
 
 def position(i):
     return board.place(TILES[i])
-
-
-def freetiles(gone):
-    cells = {}
-    for i, (gx, gy, level) in enumerate(TILES):
-        if i not in gone:
-            for dx in (0, 1):
-                for dy in (0, 1):
-                    cells[(gx + dx, gy + dy, level)] = i
-    free = []
-    for i, (gx, gy, level) in enumerate(TILES):
-        if i in gone:
-            continue
-        left = (gx - 1, gy, level) in cells or (gx - 1, gy + 1, level) in cells
-        right = (gx + 2, gy, level) in cells or (gx + 2, gy + 1, level) in cells
-        covered = any((gx + dx, gy + dy, level + 1) in cells for dx in (0, 1) for dy in (0, 1))
-        if not covered and not (left and right):
-            free.append(i)
-    return free
 
 
 def match(a, b):
