@@ -1,6 +1,7 @@
 // deal.cpp -- a new game: the tiles filled from a layout and faces dealt by
 // simulating a game that clears the board, so every deal can be cleared.
 #include <cstdlib>
+#include <cstring>
 
 #include "game/game.h"
 
@@ -61,12 +62,23 @@ static bool attempt(const int *pairs) {
     return true;
 }
 
+// The trial games borrow the board and its removal order, and give back
+// the game as it was: a layout read while a game is played (the page's
+// picker reads the shipped ones once the game runs) must not deal over it.
 bool dealable(const int *table, int trials) {
+    static tile board[MAXTILES];
+    static int order[MAXTILES];
+    int count = tilecount;
+    memcpy(board, tiles, sizeof tiles);
+    memcpy(order, solution, sizeof solution);
     fill(table);
     int pairs[MAXTILES] = {};
-    for (int k = 0; k < trials; k++)
-        if (attempt(pairs)) return true;
-    return false;
+    bool clears = false;
+    for (int k = 0; k < trials && !clears; k++) clears = attempt(pairs);
+    memcpy(tiles, board, sizeof tiles);
+    memcpy(solution, order, sizeof solution);
+    tilecount = count;
+    return clears;
 }
 
 void scanlayout(const int *table) {

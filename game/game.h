@@ -170,8 +170,8 @@ void scanlayout(const int *table);
 // deal plays one, and one more for each restart.
 extern long dealattempts;
 // Whether one of trials simulated games of the deal's kind, with the
-// numbers dealrand gives, clears the table's board; leaves tiles filled
-// from the table with their faces unset.
+// numbers dealrand gives, clears the table's board; the board, its count
+// and solution are left as they were.
 bool dealable(const int *table, int trials);
 // The random numbers of the deal: rand, or the numbered deals' own generator.
 extern int (*dealrand)();

@@ -212,6 +212,33 @@ TEST(Layouts, RefusedWithTheReason) {
     }
 }
 
+// Making a layout ready plays trial deals; a game under way when a layout
+// is read (the page reads its picker's layouts once the game runs) goes on
+// as it was, board, count and removal order, whether the layout is taken
+// or refused for having no deal that clears.
+TEST(Layouts, ReadyingOneLeavesTheGamePlayed) {
+    srand(11);
+    scanlayout(layout);
+    for (int k = 0; k < 4; k++) tiles[solution[k]].flags |= TF_REMOVED;
+    recordpair(solution[0], solution[1]);
+    recordpair(solution[2], solution[3]);
+    setfreebits();
+    tile board[MAXTILES];
+    int order[MAXTILES];
+    memcpy(board, tiles, sizeof tiles);
+    memcpy(order, solution, sizeof solution);
+    const boardlayout readied[] = {make("Teacup", bricks(4, 3)), make("Towers", towers()), make("Stack", {2, 0, 0, 0})};
+    for (const boardlayout &r : readied) {
+        boardlayout l = r;
+        char why[200] = "";
+        readylayout(&l, why, sizeof why);
+        EXPECT_EQ(tilecount, NUMTILES) << r.name;
+        EXPECT_EQ(memcmp(board, tiles, sizeof tiles), 0) << r.name << ": the board changed";
+        EXPECT_EQ(memcmp(order, solution, sizeof solution), 0) << r.name << ": the removal order changed";
+        EXPECT_EQ(removed, 4) << r.name;
+    }
+}
+
 // Every layout deals 100 deals of whole groups that the solver clears.
 TEST(Layouts, HundredDealsEachThatTheSolverClears) {
     for (const goodcase &c : goodlayouts()) {
