@@ -48,40 +48,52 @@ extern "C" EMSCRIPTEN_KEEPALIVE int webfaceh() { return FACEH; }
 extern "C" EMSCRIPTEN_KEEPALIVE int webtiles() { return tilecount ? tilecount : NUMTILES; }
 extern "C" EMSCRIPTEN_KEEPALIVE int webmaxscale() { return MAXSCALE; }
 
-// The shipped layouts the page's picker offers, read once from the page's
-// data as --layout reads them: how many there are (a file that does not
-// read is left out, so that the picker offers none the game would refuse).
+// The shipped layouts the page's picker offers, by file name: listing them
+// is quick, reading each (the deal's trials with it) is not, so the page
+// lists them before the first frame but reads only the one it plays then,
+// the others once the game has started. The game played goes on as it was
+// while one is read.
 static char layoutfiles[64][LAYOUTNAME];
 static struct {
+    int state;  // 0 not read yet, 1 read, -1 refused
     char name[LAYOUTNAME];
     int screen;  // the game screen the layout gets, width << 16 | height
 } layoutsknown[64];
-static int nlayoutsknown = -1;
+static int nlayoutfiles = -1;
 extern "C" EMSCRIPTEN_KEEPALIVE int weblayouts() {
-    if (nlayoutsknown >= 0) return nlayoutsknown;
-    nlayoutsknown = 0;
-    int n = shippedlayouts(layoutfiles, 64);
-    for (int i = 0; i < n && i < 64; i++) {
+    if (nlayoutfiles < 0) nlayoutfiles = shippedlayouts(layoutfiles, 64);
+    return nlayoutfiles;
+}
+// Reads layout i of those as --layout reads it, once: 1 when it reads, 0
+// when the game would refuse it (so the picker never offers it), -1 outside them.
+extern "C" EMSCRIPTEN_KEEPALIVE int webreadlayout(int i) {
+    if (i < 0 || i >= weblayouts()) return -1;
+    auto &known = layoutsknown[i];
+    if (known.state == 0) {
         static boardlayout l;
         char why[200];
-        if (!readlayout(layoutfiles[i], &l, why, sizeof why)) continue;
-        int w, h;
-        layoutscreen(l.table, &w, &h);
-        memmove(layoutfiles[nlayoutsknown], layoutfiles[i], LAYOUTNAME);
-        memcpy(layoutsknown[nlayoutsknown].name, l.name, LAYOUTNAME);
-        layoutsknown[nlayoutsknown++].screen = w << 16 | h;
+        known.state = -1;
+        if (readlayout(layoutfiles[i], &l, why, sizeof why)) {
+            int w, h;
+            layoutscreen(l.table, &w, &h);
+            memcpy(known.name, l.name, LAYOUTNAME);
+            known.screen = w << 16 | h;
+            known.state = 1;
+        }
     }
-    return nlayoutsknown;
+    return known.state > 0;
 }
-// Layout i of those: its name as ?layout= and --layout take it, its own
-// name, and its screen (width << 16 | height); null or -1 outside them.
+// Layout i: its name as ?layout= and --layout take it; once read, its own
+// name and its screen (width << 16 | height); null or -1 otherwise.
 extern "C" EMSCRIPTEN_KEEPALIVE const char *weblayoutfile(int i) {
     return i >= 0 && i < weblayouts() ? layoutfiles[i] : nullptr;
 }
 extern "C" EMSCRIPTEN_KEEPALIVE const char *weblayoutname(int i) {
-    return i >= 0 && i < weblayouts() ? layoutsknown[i].name : nullptr;
+    return i >= 0 && i < weblayouts() && layoutsknown[i].state > 0 ? layoutsknown[i].name : nullptr;
 }
-extern "C" EMSCRIPTEN_KEEPALIVE int weblayoutscreen(int i) { return i >= 0 && i < weblayouts() ? layoutsknown[i].screen : -1; }
+extern "C" EMSCRIPTEN_KEEPALIVE int weblayoutscreen(int i) {
+    return i >= 0 && i < weblayouts() && layoutsknown[i].state > 0 ? layoutsknown[i].screen : -1;
+}
 // The board played, "" for the pyramid, as the title names it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char *webboard() { return layoutname(); }
 

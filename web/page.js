@@ -89,6 +89,7 @@ var Module = {
     // deal takes up the game kept only when that is today's daily deal.
     if (!dealasked && (!dailyasked || keptdaily() === Module._webdaily())) restore();
     screen.focus();
+    listlayouts();
     keepoffline();
   },
 };
@@ -299,27 +300,56 @@ function boardkeys(name) {
   return { stored: 'pagoda-game' + suffix, dealt: 'pagoda-dealt' + suffix };
 }
 
-// The shipped layouts, from the page's data once the game's code is ready;
-// then the board to play: the one asked for, or the one last chosen, when it
-// is shipped; one asked for that is not is told, and the pyramid played.
+// Shipped layout i as the page offers it, once the game has read it; null
+// for one the game refuses.
+function readlayout(i) {
+  if (Module._webreadlayout(i) !== 1) return null;
+  const screen = Module._weblayoutscreen(i);
+  return { file: readtext(Module._weblayoutfile(i)), name: readtext(Module._weblayoutname(i)),
+           w: screen >>> 16, h: screen & 0xffff };
+}
+
+// The board to play, once the game's code is ready: the one asked for, or
+// the one last chosen, when it is shipped; one asked for that is not is
+// told, and the pyramid played. Only that one is read before the first
+// frame, which it shapes; the picker's others once the game runs
+// (listlayouts).
 function readlayouts() {
-  layouts = [];
-  for (let i = 0, n = Module._weblayouts(); i < n; i++) {
-    const screen = Module._weblayoutscreen(i);
-    layouts.push({ file: readtext(Module._weblayoutfile(i)), name: readtext(Module._weblayoutname(i)),
-                   w: screen >>> 16, h: screen & 0xffff });
-  }
   // Any case, spaces as '-', as --layout takes a shipped one's name.
   const wanted = (layoutasked ?? storage((s) => s.getItem(LAYOUT)) ?? '').toLowerCase().replace(/ /g, '-');
-  const found = layouts.find((l) => l.file === wanted);
+  let found = null;
+  for (let i = 0, n = Module._weblayouts(); i < n && wanted && !found; i++)
+    if (readtext(Module._weblayoutfile(i)) === wanted) found = readlayout(i);
   if (wanted && !found && layoutasked !== null) say(`There is no layout named "${layoutasked}" here; the pyramid is played.`);
   played = found ? found.file : '';
   boardname = found ? found.name : '';
   if (layoutasked !== null) storage((s) => s.setItem(LAYOUT, played));
   ({ stored: STORED, dealt: DEALT } = boardkeys(boardname));
   dealt = storage((s) => JSON.parse(s.getItem(DEALT) || 'null')) || null;
-  if (found) measures = { ...measures, screenw: found.w, screenh: found.h };
-  offerlayouts();
+  if (found) {
+    measures = { ...measures, screenw: found.w, screenh: found.h };
+    picker.append(new Option(found.name, found.file));
+    picker.value = played;
+  }
+}
+
+// The picker's layouts, read one a turn of the browser's once the game has
+// started, so that none keeps the first frame waiting nor holds up a click
+// for long; then offered all at once, and the picker marked as complete.
+function listlayouts() {
+  const n = Module._weblayouts(), read = [];
+  const next = (i) => {
+    if (!running) return;
+    if (i === n) {
+      layouts = read.filter((l) => l);
+      offerlayouts();
+      picker.dataset.listed = String(layouts.length);
+      return;
+    }
+    read.push(readlayout(i));
+    setTimeout(next, 0, i + 1);
+  };
+  setTimeout(next, 0, 0);
 }
 
 // The picker's list: the pyramid, then the others by name; on a phone held

@@ -140,6 +140,9 @@ export async function settle(page, least = 0, quiet = 150) {
   throw new Error(`the page stopped at ${count} frames`);
 }
 
+// The picker's layouts are read once the game runs: waits until it lists them.
+export const listed = (page) => page.waitForFunction(() => document.getElementById('layout').dataset.listed !== undefined);
+
 export const faces = (page) =>
   page.evaluate(() => Array.from({ length: Module._webtiles() }, (_, i) => Module._webface(i)));
 

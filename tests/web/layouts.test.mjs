@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  desktopdeal, device, faces, firstdifference, frames, layout, native, open, overflow, plan, play, session, settle,
+  desktopdeal, device, faces, firstdifference, frames, layout, listed, native, open, overflow, plan, play, session, settle,
   statustext, waitstatus,
 } from './harness.mjs';
 
@@ -67,6 +67,7 @@ test('the picker deals the layout chosen, asking first once a pair is gone; the 
   const pyramid = await board(page);
   assert.equal(pyramid.layout, '');
   assert.equal(pyramid.tiles, 144);
+  await listed(page);
   // No pair gone: the page opens on Teacup at once.
   await Promise.all([page.waitForNavigation(), page.select('#layout', 'teacup')]);
   await settle(page, 1);
@@ -172,6 +173,7 @@ test('a tall or a small layout fills the board at its own screen\'s shape on a p
       assert.ok(Math.max(l.width / box.width, l.height / box.height) > 0.99, `${name}${aids}: the screen fills its box`);
       if (touch) for (const b of l.buttons) assert.ok(b.height >= 44, `${name}${aids}: ${b.name} is ${b.height} px tall`);
       // The upright layouts lead the picker on a phone held upright only.
+      await listed(page);
       const offered = await page.$$eval('#layout option', (os) => os.map((o) => o.value));
       const tall = await page.evaluate(() => Array.from({ length: Module._weblayouts() }, (_, i) => i)
         .filter((i) => { const s = Module._weblayoutscreen(i); return (s & 0xffff) > s >>> 16; })
