@@ -1,7 +1,8 @@
 // sys_web.cpp -- the game as a web page: the pictures come from the page's
-// own package, a page is sent no signals, so nothing asks the game to end
-// but its own Escape, the kept files are items of the browser's storage,
-// and the steady clock of the solver's slices is the page's.
+// own package, or after the first frame from the page, a page is sent no
+// signals, so nothing asks the game to end but its own Escape, the kept
+// files are items of the browser's storage, and the steady clock of the
+// solver's slices is the page's.
 #include <emscripten.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,10 +23,31 @@ const char *picturehelp() {
 }
 const char *const helpnotes = "";
 
+// The pictures the first frame does not need come after it: the page
+// fetches them once the game has started (web/page.js). One a key asks for
+// while still on its way is waited for, the game's input held in its queue
+// meanwhile, so that the key does what it does with every picture there.
+// One that will not come (not among them, or its fetch failed) is missing,
+// as any file. The page's field is named in brackets, which the Closure
+// Compiler keeps.
+EM_JS(void, waitforpicture, (const char *name), {
+    Asyncify.handleSleep(function(wakeUp) {
+        var coming = Module["pagodapicture"] ? Module["pagodapicture"](UTF8ToString(name)) : null;
+        if (coming)
+            coming.then(function() { wakeUp(); });
+        else
+            wakeUp();
+    });
+});
+
 // Every file of the package is a regular file in memory, which never makes
 // a reader wait; anything else is refused all the same.
 int openpicture(const char *name, int *fd) {
     *fd = open(name, O_RDONLY);
+    if (*fd < 0) {
+        waitforpicture(name);
+        *fd = open(name, O_RDONLY);
+    }
     if (*fd < 0) return PCX_NOFILE;
     struct stat st;
     if (fstat(*fd, &st) == 0 && S_ISREG(st.st_mode)) return PCX_OK;

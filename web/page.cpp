@@ -94,6 +94,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char *weblayoutname(int i) {
 extern "C" EMSCRIPTEN_KEEPALIVE int weblayoutscreen(int i) {
     return i >= 0 && i < weblayouts() && layoutsknown[i].state > 0 ? layoutsknown[i].screen : -1;
 }
+// The pictures the page fetches after the first frame, as the build listed
+// them in data/later: a line of name, bytes and SHA-256 each; "" when
+// there is no such list.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *weblaterpictures() {
+    static char list[1024];
+    int length = readwholefile("data/later", list, sizeof list - 1);
+    list[length > 0 ? length : 0] = '\0';
+    return list;
+}
 // The board played, "" for the pyramid, as the title names it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char *webboard() { return layoutname(); }
 

@@ -77,22 +77,28 @@ var Module = {
   onExit: ended,
   onAbort: (what) => { answered = true; if (!failed) { stopped(); say('The game has stopped: ' + what); } },
   preRun: [],
-  postRun: () => {
-    answered = true;
-    if (failed) return;
-    running = true;
-    // The board's measures as the screen opened for it.
-    readmeasures();
-    fit();
-    if (Module._webscale) Module._webscale(scale);
-    // A deal asked for by number is that deal, not the game kept; the daily
-    // deal takes up the game kept only when that is today's daily deal.
-    if (!dealasked && (!dailyasked || keptdaily() === Module._webdaily())) restore();
-    screen.focus();
-    listlayouts();
-    keepoffline();
-  },
 };
+
+// Once main has started (it returns from callMain at its first sleep), or
+// ended at once.
+function started() {
+  answered = true;
+  if (failed) return;
+  running = true;
+  // The board's measures as the screen opened for it.
+  readmeasures();
+  fit();
+  if (Module._webscale) Module._webscale(scale);
+  // A deal asked for by number is that deal, not the game kept; the daily
+  // deal takes up the game kept only when that is today's daily deal.
+  if (!dealasked && (!dailyasked || keptdaily() === Module._webdaily())) restore();
+  screen.focus();
+  afterfirstframe(() => {
+    fetchlater();
+    listlayouts();
+  });
+  keepoffline();
+}
 
 function say(text) {
   status.textContent = status.textContent ? status.textContent + '\n' + text : text;
@@ -795,12 +801,24 @@ function presented() {
   }
 }
 
+// What the first frame does not need waits until it is shown: the
+// picker's layouts and the later pictures.
+let shown = false, onshown = null;
+function afterfirstframe(action) {
+  if (shown) action();
+  else onshown = action;
+}
+
 // The game presents a frame by putting it on the canvas's context, which it
 // takes from the canvas as the page does, so the page sees each one here.
 const context = screen.getContext('2d');
 const put = context.putImageData;
 context.putImageData = function (...args) {
   put.apply(this, args);
+  if (!shown) {
+    shown = true;
+    if (onshown) onshown();
+  }
   presented();
 };
 
@@ -908,6 +926,92 @@ async function download(name) {
   return bytes.buffer;
 }
 
+// ---- the pictures after the first frame ----
+
+// The pictures the first frame does not need are files of the site, listed
+// in the package's data/later with their sizes and SHA-256 sums: fetched
+// once the game has started, or before it when the kept game shows one of
+// them. A key that asks for one still on its way waits for it
+// (Module.pagodapicture, sys/sys_web.cpp). One that does not arrive as
+// listed (the site has a newer build, or the connection failed) is left
+// out, and the game then finds no such file.
+let later = null;  // file name to { size, sum, arrived: a promise, settled }
+function laterpictures() {
+  if (later) return later;
+  later = new Map();
+  let text = '';
+  if (Module._weblaterpictures) text = readtext(Module._weblaterpictures());
+  for (const line of text.split('\n')) {
+    const [name, size, sum] = line.split(' ');
+    if (!sum) continue;
+    let settle;
+    const arrived = new Promise((done) => { settle = done; });
+    later.set(name, { size: Number(size), sum, arrived, settled: false, settle });
+  }
+  return later;
+}
+Module.pagodapicture = (name) => {
+  const picture = laterpictures().get(name);
+  if (!picture || picture.settled) return null;
+  fetchpicture(name);
+  return picture.arrived;
+};
+
+const hex = (bytes) => Array.from(new Uint8Array(bytes), (b) => b.toString(16).padStart(2, '0')).join('');
+let picturesfailed = false;
+async function fetchpicture(name) {
+  const picture = laterpictures().get(name);
+  if (!picture || picture.fetching) return picture?.arrived;
+  picture.fetching = true;
+  let bytes = null;
+  try {
+    const response = await fetch(name);
+    if (response.ok) bytes = new Uint8Array(await response.arrayBuffer());
+    // A browser offers SHA-256 only to a secure page; elsewhere the size
+    // alone tells another build's picture.
+    const subtle = window.crypto && window.crypto.subtle;
+    if (bytes && (bytes.length !== picture.size || (subtle && hex(await subtle.digest('SHA-256', bytes)) !== picture.sum))) {
+      console.warn(`Pagoda: ${name} is not this build's picture`);
+      bytes = null;
+    }
+  } catch (error) {
+    console.warn('Pagoda:', error.message);
+    bytes = null;
+  }
+  if (bytes) {
+    const at = name.lastIndexOf('/');
+    Module.FS_createDataFile('/' + name.slice(0, at), name.slice(at + 1), bytes, true, false, true);
+  } else if (!picturesfailed) {
+    picturesfailed = true;
+    say('Some of the game\'s pictures could not be loaded; reload the page to have them all.');
+  }
+  picture.settled = true;
+  picture.settle();
+  return picture.arrived;
+}
+
+// The kept game's tile set and background, where they are among the later
+// pictures: "tiles N" and "background N" in its record.
+function keptpictures() {
+  if (dealasked) return [];
+  const text = storage((s) => s.getItem(STORED)) || '';
+  const wanted = [];
+  for (const [key, file] of [['tiles', 'tiles'], ['background', 'bg']]) {
+    const line = recordline(text, key);
+    const name = line && `data/${file}${Number(line.slice(key.length + 1))}.pcx`;
+    if (name && laterpictures().has(name)) wanted.push(name);
+  }
+  return wanted;
+}
+
+// The others, one after another, once the game runs.
+async function fetchlater() {
+  for (const name of laterpictures().keys()) {
+    if (!running) return;
+    await fetchpicture(name);
+  }
+}
+
 function readmeasures() {
   measures = { screenw: Module._webscreenw(), screenh: Module._webscreenh(), facew: Module._webfacew(),
                faceh: Module._webfaceh(), tiles: Module._webtiles(), maxscale: Module._webmaxscale() };
@@ -940,7 +1044,19 @@ async function load() {
     if (aidsbox.checked) args.push('--aids');
     if (dealasked) args.push('--deal', dealasked);
     if (dailyasked) args.push('--daily');
-    Module.callMain(args);
+    const begin = () => {
+      Module.callMain(args);
+      started();
+    };
+    // The kept game's pictures, when it has others than the first, come
+    // before it starts.
+    const wanted = keptpictures();
+    if (!wanted.length) {
+      begin();
+      return;
+    }
+    answered = true;
+    Promise.all(wanted.map(fetchpicture)).then(() => { if (!failed) begin(); });
   };
   // The pictures as fetched, whole or not at all.
   Module.getPreloadedPackage = (name, size) => {

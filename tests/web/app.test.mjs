@@ -101,6 +101,35 @@ test('a game file that fails to load gives one sentence and Try again, which loa
   }
 });
 
+// A later picture that is not the one this build lists (a newer build put
+// on the server meanwhile, or a file spoilt on the way) is not taken: the
+// key that asked for it finds no such tile set, as the game does with any
+// missing file, and the page says once how to have them all.
+const foreign = [
+  ['of another size', (bytes) => bytes.subarray(0, bytes.length - 1)],
+  ['of the same size', (bytes) => { const b = Buffer.from(bytes); b[b.length >> 1] ^= 1; return b; }],
+];
+test('a later picture of another build is refused, and the page says so', async () => {
+  const folder = copy('foreign');
+  const run = await start(folder);
+  const original = readFileSync(join(site, 'data', 'tiles1.pcx'));
+  try {
+    for (const [how, change] of foreign) {
+      writeFileSync(join(folder, 'data', 'tiles1.pcx'), change(original));
+      const { page, errors, warnings } = await open(run.browser, run.server.url);
+      await settle(page, 1);
+      await page.click('#buttons button[data-input="tiles"]');
+      await page.waitForFunction(() => /\ntiles 0\n/.test(localStorage.getItem('pagoda-game')));
+      assert.equal(await statustext(page), 'Some of the game\'s pictures could not be loaded; reload the page to have them all.', how);
+      assert.ok(warnings.includes('Pagoda: data/tiles1.pcx is not this build\'s picture'), `${how}: ${warnings.join(' | ')}`);
+      assert.deepEqual(errors, [], how);
+      await page.close();
+    }
+  } finally {
+    await run.stop();
+  }
+});
+
 test('on a slow link the page shows how far loading has come', async () => {
   const run = await start();
   try {
@@ -176,6 +205,11 @@ test('the page installs, plays offline once visited, and takes a new build on th
     await page.waitForFunction(() => Module._webremoved && document.getElementById('status').textContent === '');
     const faces = await page.evaluate(() => Module._webface(0));
     assert.ok(faces >= 0, 'a deal offline');
+    // Every picture kept, those the page fetches after its first frame too.
+    for (const input of ['tiles', 'tiles', 'background', 'background', 'background', 'background']) {
+      await page.click(`#buttons button[data-input="${input}"]`);
+    }
+    await page.waitForFunction(() => /\ntiles 2\n(.*\n)*background 3\n/.test(localStorage.getItem('pagoda-game')));
     // A new build on the server: the next visit still plays the kept one
     // while the new one is fetched, and the visit after plays the new one,
     // the old build's cache gone with the last page loaded from it, and so

@@ -82,6 +82,53 @@ test('the five buttons give what their keys give', async () => {
   await page.close();
 });
 
+// The pictures the first frame does not need come after it. A key (or
+// button) that asks for one still on its way waits for it and then does
+// what it does, the input after it kept in order: tile set 1 and
+// background 1 (the second background shown, after 0) are held back until
+// after the input that wants them; tile set 2 comes when asked. The game
+// takes all input queued in one pass and paints once, so the page shows
+// one frame for the five steps, the desktop game's last.
+test('a key that asks for a picture still on its way waits for it, then acts, the input after it kept', async () => {
+  const { page, errors } = await open(run.browser, 'about:blank');
+  const held = new Map();
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    const name = r.url().match(/\/data\/(tiles1|bg1)\.pcx$/)?.[1];
+    if (name) held.set(name, r);
+    else r.continue();
+  });
+  // No offline worker, whose own fetches this page would not see.
+  await page.evaluateOnNewDocument(() => { navigator.serviceWorker.register = () => Promise.reject(new Error('none')); });
+  await page.goto(run.server.url);
+  await settle(page, 1);
+  const deal = await faces(page);
+  const code = await codes(page);
+  const box = await page.evaluate(() => { for (let i = 0; ; i++) { const p = Module._webfreebox(i); if (p >= 0) return p; } });
+  const select = `${code.press} ${(box >> 16) + 5} ${(box & 0xffff) + 5}`;
+  const script = [String(code.tiles), String(code.background), String(code.background), select, String(code.tiles)];
+  await play(page, script[0]);
+  await page.click('#buttons button[data-input="background"]');
+  for (const line of script.slice(2)) await play(page, line);
+  const quiet = async (what) => {
+    await new Promise((done) => setTimeout(done, 400));
+    assert.equal(await framecount(page), 1, what);
+  };
+  await quiet('no frame before tile set 1 has come');
+  await held.get('tiles1').continue();
+  for (let waited = 0; !held.has('bg1') && waited < 20000; waited += 50) await new Promise((done) => setTimeout(done, 50));
+  await quiet('no frame before background 1 has come');
+  await held.get('bg1').continue();
+  await settle(page, 2);
+  const got = await frames(page), want = native(deal, script, run.dir).frames;
+  assert.equal(got.length, 2, 'the first frame, then one for the five steps');
+  assert.equal(firstdifference(got[1], want[want.length - 1]), '', 'the desktop game\'s frame after the five steps');
+  const record = await page.evaluate(() => localStorage.getItem('pagoda-game'));
+  assert.deepEqual([recordline(record, 'tiles'), recordline(record, 'background')], ['tiles 2', 'background 1']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('with the aids on a numbered deal, the hint, shuffle and way back buttons show the desktop game\'s frames', async () => {
   const { page, errors } = await open(run.browser, run.server.url + '?aids=1&deal=5');
   await settle(page, 1);
