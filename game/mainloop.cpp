@@ -42,8 +42,8 @@ void startup() {
         if (r == PCX_NOFILE)
             snprintf(hint, sizeof hint, "pagoda: no %s in %s; %s\n", name, dir, picturehelp());
         else
-            snprintf(hint, sizeof hint, "pagoda: %s in %s is not a tile set the game can read; "
-                                        "put the shipped picture back in its place\n", name, dir);
+            snprintf(hint, sizeof hint, "pagoda: %s in %s is not a tile set the game can read; %s\n", name, dir,
+                     spoilthelp());
         fputs(hint, stderr);
         char text[sizeof failed + sizeof hint];
         snprintf(text, sizeof text, "%s%s", failed, hint);

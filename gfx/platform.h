@@ -18,6 +18,9 @@ void showfatal(const char *text);
 // "pagoda: no data/tiles0.pcx in FOLDER; ...": where to start the game so
 // that it finds its pictures, or what else can bring them back.
 const char *picturehelp();
+// "pagoda: data/tiles0.pcx in FOLDER is not a tile set the game can read; ...":
+// what brings the shipped picture back.
+const char *spoilthelp();
 // What --help adds after its own text where the platform's names differ
 // from those the text uses: "" on the desktop and the web.
 extern const char *const helpnotes;

@@ -26,6 +26,7 @@ const char *picturehelp() {
     if (getenv("PAGODA_LAUNCHED")) return "the installed game's pictures are missing; install Pagoda again";
     return "run the game from the folder that holds data/, or use the installed pagoda command";
 }
+const char *spoilthelp() { return "put the shipped picture back in its place"; }
 const char *const helpnotes = "";
 
 // Started with descriptor 0, 1 or 2 closed (pagoda 2>&-), the game would be

@@ -21,6 +21,11 @@ volatile sig_atomic_t endasked;
 const char *picturehelp() {
     return "reload the page, and if the picture is still missing, the site's copy of the game is incomplete";
 }
+// Nor can a page player put a picture back: the same page again may bring
+// a sound copy, and nothing else can.
+const char *spoilthelp() {
+    return "reload the page, and if the picture is still spoilt, the site's copy of the game is damaged";
+}
 const char *const helpnotes = "";
 
 // The pictures the first frame does not need come after it: the page

@@ -20,9 +20,23 @@
 
 volatile sig_atomic_t endasked;
 
+// Started in the folder of pagoda.exe itself, as its Start menu shortcut
+// starts it, the game has lost its own pictures: only putting them back
+// beside it helps. Anywhere else it was started in the wrong folder.
 const char *picturehelp() {
+    char exe[MAX_PATH], here[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH), m = GetCurrentDirectoryA(MAX_PATH, here);
+    char *slash = n > 0 && n < MAX_PATH ? strrchr(exe, '\\') : nullptr;
+    if (slash && m > 0 && m < MAX_PATH) {
+        *slash = '\0';
+        // A drive's root is named with its backslash (C:\ as against C:\Games).
+        if (here[m - 1] == '\\') here[m - 1] = '\0';
+        if (_stricmp(exe, here) == 0)
+            return "the pictures are missing from the game's own folder; install Pagoda again, or unpack its zip again";
+    }
     return "run the game from the folder that holds data/, or start it from its shortcut in the Start menu";
 }
+const char *spoilthelp() { return "put the shipped picture back in its place"; }
 const char *const helpnotes =
     "\n"
     "On Windows the Start menu shortcut is the installed pagoda command: it\n"

@@ -258,9 +258,10 @@ test('a background of 4000 x 3000 pixels loads as on the desktop', async () => {
 // The page's pictures with tiles0.pcx spoilt, each way: its first byte, so
 // that it is not a PCX file, or its name in the package, so that there is
 // none. The game's line shows, and its advice in the console is a browser
-// player's.
+// player's, who can reload the page but not put a file back.
 const spoilt = [
-  ['not a PCX file', 2, (data, script, tiles0) => { data[tiles0.start] = 0; return script; }, /is not a tile set the game can read/],
+  ['not a PCX file', 2, (data, script, tiles0) => { data[tiles0.start] = 0; return script; },
+    /^pagoda: data\/tiles0\.pcx in \/ is not a tile set the game can read; reload the page, and if the picture is still spoilt, the site's copy of the game is damaged$/],
   ['missing', 1, (data, script) => script.replace('"/data/tiles0.pcx"', '"/data/tilesx.pcx"'),
     /^pagoda: no data\/tiles0\.pcx in \/; reload the page, and if the picture is still missing, the site's copy of the game is incomplete$/],
 ];
