@@ -644,11 +644,12 @@ function levelfrom(from, step) {
 
 // The list's keys: the arrows go through it in reading order, Home and End
 // to its ends, Page Up and Page Down (or ] and [) change level. With Ctrl,
-// Alt or Meta a key is the browser's (Ctrl+Page Down to the next tab,
-// Alt+Left back).
+// Alt or Meta a named key is the browser's (Ctrl+Page Down to the next
+// tab, Alt+Left back); ] and [ are taken however the keyboard types them
+// (AltGr+9 and AltGr+8 on a German one).
 const LEVELKEYS = { PageUp: 1, ']': 1, PageDown: -1, '[': -1 };
 freetiles.addEventListener('keydown', (event) => {
-  if (event.ctrlKey || event.altKey || event.metaKey) return;
+  if ((event.ctrlKey || event.altKey || event.metaKey) && event.key.length > 1) return;
   const buttonsnow = [...freetiles.querySelectorAll('button')];
   const at = buttonsnow.indexOf(document.activeElement);
   const moves = { ArrowDown: at + 1, ArrowRight: at + 1, ArrowUp: at - 1, ArrowLeft: at - 1, Home: 0, End: buttonsnow.length - 1 };

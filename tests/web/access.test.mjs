@@ -86,7 +86,12 @@ test('a whole deal is cleared by the keyboard list alone, each tile named and ou
   const top = Math.max(...first.map((t) => t.level));
   let on = start;
   while (on.level < top) on = await changelevel(page, first, on, 'PageUp');
+  // ] as a German keyboard types it, with AltGr, which browsers give as Ctrl and Alt.
+  await page.keyboard.down('Control');
+  await page.keyboard.down('Alt');
   await page.keyboard.press(']');
+  await page.keyboard.up('Alt');
+  await page.keyboard.up('Control');
   await waittold(page, new RegExp(`^No free tile above level ${top + 1}$`));
   assert.equal(await focusedtile(page), on.tile);
 
