@@ -7,13 +7,15 @@
 //     when the aids are switched on mid-game or a record is opened;
 //   random arrangements: full boards with the deal's faces laid at random,
 //     as a kept record may hold them, decided from nothing.
-// The classic rows are the pyramid's; each shipped layout (and each file of
-// the folder PAGODA_PEER_LAYOUTS names, other games' layouts) then gets the
-// two play rows of its own, over PAGODA_SOLVER_LAYOUT_GAMES games (100).
-// Each row gives the spread of the times, how many were still undecided
-// after 2 s and after 20 s (a search goes on to 20 s at most), and the
-// process's peak memory after it. The hardest boards met are then timed
-// again under Google Benchmark.
+// The classic rows are the pyramid's; each shipped layout (and each layout
+// under the folder PAGODA_PEER_LAYOUTS names, other games' files: every
+// .layout file and every map of each .map file, in subfolders too) then
+// gets the two play rows of its own, over PAGODA_SOLVER_LAYOUT_GAMES games
+// (100). Each row gives the spread of the times, how many took over 2 s
+// and how many were still undecided when given up (after 20 s, or
+// PAGODA_SOLVER_GIVEUP ms), and the process's peak memory after it. A table
+// of the layouts against the aids' goals follows, then the hardest boards
+// met are timed again under Google Benchmark.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <sys/resource.h>
@@ -49,10 +51,11 @@ void load(const position &p) {
     memcpy(tiles, p.board, sizeof tiles);
 }
 
-constexpr double SOON = 2000, LONGEST = 20000;  // ms
+constexpr double SOON = 2000;  // ms
+double longest = 20000;        // ms, when a search is given up
 
 // Decides the board in tiles in the aids' 2 ms slices, from the order given
-// (none for a fresh search), for at most LONGEST ms; the milliseconds taken.
+// (none for a fresh search), for at most longest ms; the milliseconds taken.
 double timed(int &verdict, const int *order = nullptr, int n = 0) {
     auto t0 = std::chrono::steady_clock::now();
     solvestart();
@@ -60,7 +63,7 @@ double timed(int &verdict, const int *order = nullptr, int n = 0) {
     for (;;) {
         verdict = solvestep(2000);
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        if (verdict != SOLVE_THINKING || ms > LONGEST) return ms;
+        if (verdict != SOLVE_THINKING || ms > longest) return ms;
     }
 }
 
@@ -87,24 +90,41 @@ struct row {
 
 std::vector<std::pair<std::string, position>> hard;  // the slowest boards, for the timed benchmark
 
-void printrow(row &r) {
+// What a row of searches says against the aids' goals for a layout.
+struct summary {
+    double p999 = 0, max = 0, peak = 0;
+    int late = 0;
+    void worst(const summary &o) {
+        p999 = std::max(p999, o.p999);
+        max = std::max(max, o.max);
+        peak = std::max(peak, o.peak);
+        late += o.late;
+    }
+};
+
+summary printrow(row &r) {
     std::sort(r.ms.begin(), r.ms.end());
     auto at = [&](double q) {
         return r.ms.empty() ? 0.0 : r.ms[std::min(r.ms.size() - 1, static_cast<size_t>(q * static_cast<double>(r.ms.size())))];
     };
     rusage ru;
     getrusage(RUSAGE_SELF, &ru);
+    summary s;
+    s.p999 = at(0.999);
+    s.max = r.ms.empty() ? 0.0 : r.ms.back();
+    s.late = r.late;
+    s.peak = static_cast<double>(ru.ru_maxrss) / 1024;
     printf("%-34s %8zu %7d %8.3f %8.2f %8.1f %8.1f %9.1f %6.3f%% %6d %8.1f\n", r.what.c_str(), r.ms.size(), r.lost,
-           at(0.5), at(0.99), at(0.999), at(0.9999), r.ms.empty() ? 0.0 : r.ms.back(),
-           r.ms.empty() ? 0.0 : 100.0 * r.late / static_cast<double>(r.ms.size()), r.undecided,
-           static_cast<double>(ru.ru_maxrss) / 1024);
+           at(0.5), at(0.99), s.p999, at(0.9999), s.max,
+           r.ms.empty() ? 0.0 : 100.0 * r.late / static_cast<double>(r.ms.size()), r.undecided, s.peak);
     fflush(stdout);
-    for (auto &s : r.slowest) hard.push_back({r.what, s.second});
+    for (auto &sl : r.slowest) hard.push_back({r.what, sl.second});
+    return s;
 }
 
 // Random games on the layout table: each removal's position decided with
-// the order in hand, and again from nothing.
-void play(const char *name, const int *table, int games) {
+// the order in hand, and again from nothing. The worse of the two rows.
+summary play(const char *name, const int *table, int games) {
     row inhand(std::string(name) + ", play, order in hand"), fresh(std::string(name) + ", play, fresh");
     for (int g = 0; g < games; g++) {
         srand(static_cast<unsigned>(g + 1));
@@ -130,8 +150,10 @@ void play(const char *name, const int *table, int games) {
             if (!kept) {
                 t = timed(verdict, order.data(), static_cast<int>(order.size()));
                 inhand.add(t, verdict);
-                if (verdict != want) {
-                    fprintf(stderr, "game %d: the two searches disagree\n", g);
+                // A search given up disagrees with nothing.
+                if (verdict != want && verdict != SOLVE_THINKING && want != SOLVE_THINKING) {
+                    fprintf(stderr, "%s, game %d, %d tiles left: the two searches disagree (fresh %d, in hand %d)\n",
+                            name, g, static_cast<int>(order.size()), want, verdict);
                     exit(1);
                 }
                 if (verdict == SOLVE_WIN) order.assign(solveorder, solveorder + solvelength);
@@ -140,8 +162,9 @@ void play(const char *name, const int *table, int games) {
             if (verdict != SOLVE_WIN) break;
         }
     }
-    printrow(inhand);
-    printrow(fresh);
+    summary s = printrow(inhand);
+    s.worst(printrow(fresh));
+    return s;
 }
 
 // Full boards of the layout table with the deal's faces laid at random.
@@ -182,8 +205,8 @@ int envor(const char *name, int fallback) {
 }
 
 // A layout's line of the table: its tiles, levels and screen, and the
-// restarts the deal takes on it.
-void describe(const boardlayout &l) {
+// restarts the deal takes on it. Gives the tiles.
+int describe(const boardlayout &l) {
     int w, h, levels = 0;
     layoutscreen(l.table, &w, &h);
     srand(1);
@@ -193,6 +216,49 @@ void describe(const boardlayout &l) {
     for (int i = 0; i < tilecount; i++) levels = std::max(levels, tiles[i].level + 1);
     printf("%s: %d tiles on %d levels, screen %d x %d, %.2f restarts a deal\n", l.name, tilecount, levels, w, h,
            static_cast<double>(dealattempts - before) / DEALS - 1);
+    return tilecount;
+}
+
+// The maps of a GNOME Mahjongg file, as FILE#NAME names them: the name of
+// each map element, found crudely, which is all a benchmark needs.
+void addmaps(const std::string &file, std::vector<std::string> &names) {
+    FILE *f = fopen(file.c_str(), "rb");
+    if (!f) return;
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    fclose(f);
+    for (size_t at = text.find("<map"); at != std::string::npos; at = text.find("<map", at + 1)) {
+        size_t end = text.find('>', at), name = text.find(" name=\"", at);
+        if (end == std::string::npos || name == std::string::npos || name > end) continue;
+        size_t from = name + 7, to = text.find('"', from);
+        if (to < end) names.push_back(file + "#" + text.substr(from, to - from));
+    }
+}
+
+// The .layout files and the maps of the .map files under folder.
+void addpeers(const std::string &folder, std::vector<std::string> &names) {
+    DIR *d = opendir(folder.c_str());
+    if (!d) return;
+    std::vector<std::string> entries;
+    while (dirent *e = readdir(d))
+        if (e->d_name[0] != '.') entries.push_back(folder + "/" + e->d_name);
+    closedir(d);
+    std::sort(entries.begin(), entries.end());
+    auto ends = [](const std::string &s, const char *tail) {
+        size_t n = strlen(tail);
+        return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+    };
+    for (const std::string &e : entries) {
+        if (ends(e, ".layout"))
+            names.push_back(e);
+        else if (ends(e, ".map"))
+            addmaps(e, names);
+        else if (DIR *sub = opendir(e.c_str())) {
+            closedir(sub);
+            addpeers(e, names);
+        }
+    }
 }
 
 // The layouts to time beside the pyramid, by the names --layout takes.
@@ -201,24 +267,27 @@ std::vector<std::string> layoutnames() {
     static char shipped[64][LAYOUTNAME];
     int n = shippedlayouts(shipped, 64);
     for (int k = 0; k < n && k < 64; k++) names.push_back(shipped[k]);
-    const char *peers = getenv("PAGODA_PEER_LAYOUTS");
-    if (DIR *d = peers ? opendir(peers) : nullptr) {
-        std::vector<std::string> files;
-        while (dirent *e = readdir(d))
-            if (e->d_name[0] != '.') files.push_back(std::string(peers) + "/" + e->d_name);
-        closedir(d);
-        std::sort(files.begin(), files.end());
-        names.insert(names.end(), files.begin(), files.end());
-    }
+    if (const char *peers = getenv("PAGODA_PEER_LAYOUTS")) addpeers(peers, names);
     return names;
 }
+
+// The aids' goals for the searches of a layout's games.
+constexpr double GOALP999 = 50, GOALMAX = 500, GOALPEAK = 16;  // ms, ms, MiB
 
 }  // namespace
 
 int main(int argc, char **argv) {
+    longest = envor("PAGODA_SOLVER_GIVEUP", 20000);
     printf("%-34s %8s %7s %8s %8s %8s %8s %9s %7s %6s %8s\n", "searches (ms)", "boards", "lost", "median", "p99",
-           "p99.9", "p99.99", "max", ">2 s", ">20 s", "peak MiB");
-    play("classic", layout, envor("PAGODA_SOLVER_GAMES", 3000));
+           "p99.9", "p99.99", "max", ">2 s", "undone", "peak MiB");
+    struct goalrow {
+        std::string name;
+        int tiles;
+        summary s;
+    };
+    std::vector<goalrow> goals;
+    int classic = envor("PAGODA_SOLVER_GAMES", 3000);
+    if (classic > 0) goals.push_back({"Pyramid (built in)", NUMTILES, play("classic", layout, classic)});
     arrangements("classic", layout, envor("PAGODA_SOLVER_BOARDS", 10000));
     static std::vector<boardlayout> boards;
     std::vector<std::string> names = layoutnames();
@@ -230,9 +299,20 @@ int main(int argc, char **argv) {
             printf("%-34s %s\n", names[k].c_str(), why);
             continue;
         }
-        describe(l);
-        play(l.name, l.table, envor("PAGODA_SOLVER_LAYOUT_GAMES", 100));
+        int n = describe(l);
+        goals.push_back({l.name, n, play(l.name, l.table, envor("PAGODA_SOLVER_LAYOUT_GAMES", 100))});
     }
+    printf("\n%-24s %6s %9s %9s %7s %8s  goals (p99.9 <= %.0f ms, max <= %.0f ms, none > 2 s, peak <= %.0f MiB)\n",
+           "layout", "tiles", "p99.9", "max", ">2 s", "peak MiB", GOALP999, GOALMAX, GOALPEAK);
+    int met = 0;
+    for (const goalrow &g : goals) {
+        bool ok = g.s.p999 <= GOALP999 && g.s.max <= GOALMAX && g.s.late == 0 && g.s.peak <= GOALPEAK;
+        met += ok;
+        printf("%-24s %6d %9.1f %9.1f %7d %8.1f  %s\n", g.name.c_str(), g.tiles, g.s.p999, g.s.max, g.s.late, g.s.peak,
+               ok ? "met" : "NOT MET");
+    }
+    printf("%d of %zu layouts meet the goals\n\n", met, goals.size());
+    fflush(stdout);
     for (size_t k = 0; k < hard.size(); k++)
         benchmark::RegisterBenchmark(("Solver/hard/" + std::to_string(k)).c_str(), hardboard)
             ->Arg(static_cast<long>(k))

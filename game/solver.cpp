@@ -2,10 +2,10 @@
 // taken, and finds an order that takes them, in slices of bounded time.
 //
 // A short plain search over orders of moves decides most small boards at
-// once; on a layout of more than 144 tiles, whose groups hold eight, it
-// decides every board alone, with no bound on its length. The search that follows does not try orders of moves: it chooses
+// once. The search that follows does not try orders of moves: it chooses
 // how the tiles of each match group split into pairs (a group of four has
-// three splits, one of two has one). Its verdicts rest on these facts.
+// three splits, one of two has one; a layout of more than 144 tiles deals
+// groups of eight, with 105). Its verdicts rest on these facts.
 //
 // 1. Taking a tile never makes another tile less free: tiles hold a tile
 //    only by being on it or beside it.
@@ -14,17 +14,18 @@
 //    that split's pairs would (by 1, a pair once free stays free), and any
 //    order that clears the board pairs each group one way. So the board can
 //    be cleared exactly when some split clears it in one greedy play.
-// 3. A partial choice is bounded by a looser game: a group not yet split
-//    starts once two of its tiles are free together, and its tiles then go
+// 3. A partial choice is bounded by a looser game: the tiles of a group not
+//    yet paired start once two of them are free together, and they then go
 //    one by one as they come free. A greedy play of any split below the
 //    choice is a play of the looser game, so if the looser game sticks, no
 //    split below the choice clears the board. By 1 where it sticks does not
 //    depend on the order it looks at the tiles, and it sticks sooner, never
 //    later, as more groups are split.
-// 4. When the looser game sticks, the choices to blame are those that split
-//    a group with a free tile left stuck. With any other choice undone, no
-//    stuck tile could go: one not free stays so (1), and a free one of a
-//    group left unsplit waits for a start that never came, as before.
+// 4. When the looser game sticks, the choices to blame are all those that
+//    split a group with a free tile left stuck. With any other choice
+//    undone, no stuck tile could go: one not free stays so (1), and a free
+//    one of a group whose choices all stand waits for its partner, or for
+//    a start that never came, as before.
 // 5. A set of splits that cannot all stand (a failure's blamed choices)
 //    cannot stand wherever all of it stands again, for the rest of the
 //    search of this board (by 3, more splits only make it stricter). Such
@@ -43,15 +44,31 @@
 //    group's pairs moved to its front (by 1).
 // 8. Below the root, the choice in force passed the look-ahead with the
 //    same choices beneath it, and no set learned since then holds its split
-//    (a set is learned from choices in force, and a group has one choice).
-//    So neither the looser game nor a learned set can fail a position
-//    below the root before its look-ahead: the test build checks it.
+//    (a set is learned from splits in force, and its first tile was paired
+//    with another all the while). So neither the looser game nor a
+//    learned set can fail a position below the root before its
+//    look-ahead: the test build checks it.
 // 9. The search may go back to the root at any time and keep what it
 //    learned (5). Between restarts it runs for more and more choices
 //    (Luby's sequence), so a run long enough for a verdict always comes.
 //    Every other run breaks ties at random, so that a hard board is not
 //    met the same way each time; the others keep the usual order, which
 //    the sets learned since send elsewhere.
+// 10. A group of six or eight is split by several choices, each pairing the
+//    group's first tile not yet paired (in the group's own order of tiles)
+//    with one of the others, until the last two pair without a choice; a
+//    split is the pair a choice puts in force. Lemma 6 needs more here, as a
+//    choice's candidates are only the tiles its group's earlier choices left:
+//    a split keeping the union could pair the first tile with one of theirs.
+//    It cannot, since every failure that names a choice names its group's
+//    earlier choices too: the looser game's does (4); a learned set came
+//    from such a failure, so it holds the splits of the choices before its
+//    own, which paired every tile of the group below that choice's first,
+//    and where it stands whole they are the choices before it now; and the
+//    union of 6 drops only the latest choice. So if every candidate's
+//    failure names the choice, a split keeping the union keeps the earlier
+//    choices and pairs the first tile with a candidate, whose failure it
+//    keeps whole; if one does not, that failure lies within the union.
 #include <cassert>
 #include <climits>
 #include <cstring>
@@ -109,10 +126,9 @@ using tilebits = bitset<MAXTILES>;
 
 constexpr int NOGROUP = -1;
 constexpr int MAXGROUPS = 36;  // a group for each of the 34 plain faces and each bonus group
-constexpr int GROUPMOST = 4;   // tiles of a group on the board, at most, for the split search
-// A layout of more than 144 tiles deals groups twice over: eight tiles to a
-// group, which the plain search alone decides.
-constexpr int DOUBLEGROUP = 2 * GROUPMOST;
+// Tiles of a group on the board, at most: four, or on a layout of more
+// than 144 tiles, which deals groups twice over, eight.
+constexpr int GROUPMOST = 8;
 
 // The neighbours that decide whether a tile is free: those of the level
 // above that cover it, and those of its own level beside its left and its
@@ -167,7 +183,8 @@ void numbergroups() {
 tilebits board;               // the tiles on the board
 int group[MAXTILES];          // match group of each tile on the board
 int ntiles, boardlist[MAXTILES];
-int members[MAXGROUPS][DOUBLEGROUP], nmembers[MAXGROUPS];
+int members[MAXGROUPS][GROUPMOST], nmembers[MAXGROUPS];
+int rank[MAXTILES];           // a tile's place among its group's members
 int partner[MAXTILES];        // the tile it is paired with, or -1 while its group is not split
 int prefix[MAXTILES], nprefix; // tiles taken before the search, in order
 int suggest[MAXTILES];        // a partner to try first, from an order that cleared a board like it, or -1
@@ -228,9 +245,10 @@ int playout(int *taken, tilebits &stuck, const int *same = nullptr, int k = 0) {
 // ---- the search: a stack of choices, each pairing the first unpaired
 // tile of one group with one of the others ----
 
-// A set of choices by depth. Each choice pairs two tiles, and at least one
-// group holds four, so there are fewer than NUMTILES / 2 of them.
-constexpr int MAXDEPTH = NUMTILES / 2;
+// A set of choices by depth. A group of four takes one choice, of six two,
+// of eight three (the last two tiles pair without one), so there are at
+// most three for every eight tiles.
+constexpr int MAXDEPTH = MAXTILES / 8 * 3;
 constexpr int DEPTHWORDS = (MAXDEPTH + 63) / 64;
 struct depths {
     uint64_t w[DEPTHWORDS];
@@ -249,7 +267,7 @@ struct choice {
     int ncands, next;        // candidates for a's partner; the one in force is next - 1
     int rest;                // when only two were left besides, the first of them, else -1
     depths blame;            // earlier choices that took part in the failures below this one
-    int split;               // the split in force, as a bit of splitsinforce
+    int split;               // the pair it puts in force, as a bit of splitsinforce
 };
 
 choice stack[MAXDEPTH];
@@ -270,33 +288,65 @@ void pair(int a, int b) {
 }
 
 // ---- failures learned: sets of splits that cannot all stand together.
-// A split is a bit, three to a group: which of the group's other tiles its
-// first tile goes with. The looser game only gets stricter as more groups
-// are split, so a set that failed once fails wherever it stands again, for
-// the rest of the search of this board. Kept in a ring of bounded size;
-// each split lists the sets that hold it, in a smaller ring of its own, so
-// that putting one split in force looks only at those. An entry of a list
-// whose set has since been replaced points at another learned set, still
-// true, merely less likely to fit. ----
-constexpr int MAXSPLITS = MAXGROUPS * 3;
-using splitbits = bitset<MAXSPLITS>;
-constexpr int MAXLEARNED = 65536;
-constexpr int PERSPLIT = 256;
+// A split is a bit: a pair that a choice puts in force, its first tile
+// that of the group's lowest place still unpaired, which leaves at least
+// three others, so at most five first tiles in a group of eight. The
+// bits are numbered for each board afresh, for the groups it holds. The
+// looser game only gets stricter as more groups are split, so a set that
+// failed once fails wherever it stands again, for the rest of the search
+// of this board. Kept in a ring of bounded size; each split lists the sets
+// that hold it, in a smaller ring of its own, so that putting one split in
+// force looks only at those. An entry of a list whose set has since been
+// replaced points at another learned set, still true, merely less likely
+// to fit. ----
+constexpr int MAXSPLITS = MAXGROUPS * (7 + 6 + 5 + 4 + 3);
+constexpr int SPLITWORDS = (MAXSPLITS + 63) / 64;
+int splitbit[MAXGROUPS][GROUPMOST][GROUPMOST];  // by the two places in the group, the lower first
+int nsplits, splitwords;
+// Up to SPLITWORDS words, of which the board's splits use splitwords.
+using splitbits = uint64_t[SPLITWORDS];
+bool hassplit(const uint64_t *set, int s) { return (set[s >> 6] >> (s & 63)) & 1; }
+bool withinsplits(const uint64_t *set, const uint64_t *of) {
+    uint64_t m = 0;
+    for (int k = 0; k < splitwords; k++) m |= set[k] & ~of[k];
+    return !m;
+}
+// The learned sets take splitwords words each from one store: 65,536 sets
+// while the board's splits fit in two words, as every board of 144 tiles
+// does, fewer on larger boards. Likewise the lists of each split share
+// one store, 256 entries each at most.
+constexpr int LEARNEDSTORE = 65536 * 2;
+constexpr int HOLDINGSTORE = 65536;
+constexpr int PERSPLITMOST = 256;
 constexpr int LEARNEDMOST = 12;  // a longer set seldom stands again whole
-splitbits learned[MAXLEARNED];
-int nextlearned;
-int holding[MAXSPLITS][PERSPLIT], nholding[MAXSPLITS];
+uint64_t learned[LEARNEDSTORE];
+int holding[HOLDINGSTORE];
+int nlearnable, persplit, nextlearned;
+int nholding[MAXSPLITS];
 splitbits splitsinforce;
 
 // A learned set that holds split s and stands whole among the splits in
 // force, or null.
-const splitbits *learnedfailure(int s) {
-    int n = nholding[s] < PERSPLIT ? nholding[s] : PERSPLIT;
+const uint64_t *learnedfailure(int s) {
+    int n = nholding[s] < persplit ? nholding[s] : persplit;
+    const int *list = holding + s * persplit;
     for (int k = 0; k < n; k++) {
-        const splitbits &l = learned[holding[s][k]];
-        if (l.has(s) && l.within(splitsinforce)) return &l;
+        const uint64_t *l = learned + list[k] * splitwords;
+        if (hassplit(l, s) && withinsplits(l, splitsinforce)) return l;
     }
     return nullptr;
+}
+
+// Numbers the splits of the groups on the board, and shares the stores
+// among them.
+void numbersplits() {
+    nsplits = 0;
+    for (int g = 0; g < MAXGROUPS; g++)
+        for (int i = 0; i + 4 <= nmembers[g]; i++)
+            for (int j = i + 1; j < nmembers[g]; j++) splitbit[g][i][j] = nsplits++;
+    splitwords = nsplits > 0 ? (nsplits + 63) / 64 : 1;
+    nlearnable = LEARNEDSTORE / splitwords;
+    persplit = nsplits > 0 && HOLDINGSTORE / nsplits < PERSPLITMOST ? HOLDINGSTORE / nsplits : PERSPLITMOST;
 }
 
 void unpair(int a) {
@@ -316,10 +366,8 @@ int unpairedin(int g, int *list) {
 void apply(choice &c) {
     int b = c.cands[c.next++];
     pair(c.a, b);
-    int m = 1;
-    while (members[c.g][m] != b) m++;
-    c.split = c.g * 3 + m - 1;
-    splitsinforce.add(c.split);
+    c.split = splitbit[c.g][rank[c.a]][rank[b]];
+    splitsinforce[c.split >> 6] |= uint64_t{1} << (c.split & 63);
     int left[MAXTILES];
     c.rest = -1;
     if (unpairedin(c.g, left) == 2) {
@@ -329,7 +377,7 @@ void apply(choice &c) {
 }
 
 void retract(const choice &c) {
-    splitsinforce.drop(c.split);
+    splitsinforce[c.split >> 6] &= ~(uint64_t{1} << (c.split & 63));
     unpair(c.a);
     if (c.rest >= 0) unpair(c.rest);
 }
@@ -358,29 +406,36 @@ depths blamefor(const tilebits &stuck) {
 }
 
 // The choices that put the splits of a learned set in force.
-depths blamefor(const splitbits *set) {
+depths blamefor(const uint64_t *set) {
     depths b{};
     for (int d = 0; d < depth; d++)
-        if (set->has(stack[d].split)) b.add(d);
+        if (hassplit(set, stack[d].split)) b.add(d);
     return b;
+}
+
+// Whether a set of choices names, with each choice, its group's earlier
+// choices, as every failure does (lemma 10): the test build checks it.
+[[maybe_unused]] bool wholegroups(const depths &b) {
+    for (int d = 0; d < depth; d++)
+        for (int e = 0; e < d && b.has(d); e++)
+            if (stack[e].g == stack[d].g && !b.has(e)) return false;
+    return true;
 }
 
 // Remembers that the splits of the choices in blame cannot all stand.
 void learn(const depths &blame) {
-    splitbits set{};
+    assert(wholegroups(blame));
     int n = 0;
-    for (int d = 0; d < depth; d++)
-        if (blame.has(d)) {
-            set.add(stack[d].split);
-            n++;
-        }
+    for (int d = 0; d < depth; d++) n += blame.has(d);
     if (n == 0 || n > LEARNEDMOST) return;
-    int at = nextlearned++ % MAXLEARNED;
-    learned[at] = set;
+    int at = nextlearned++ % nlearnable;
+    uint64_t *set = learned + at * splitwords;
+    memset(set, 0, sizeof(uint64_t) * static_cast<size_t>(splitwords));
     for (int d = 0; d < depth; d++)
         if (blame.has(d)) {
             int s = stack[d].split;
-            holding[s][nholding[s]++ % PERSPLIT] = at;
+            set[s >> 6] |= uint64_t{1} << (s & 63);
+            holding[s * persplit + nholding[s]++ % persplit] = at;
         }
 }
 
@@ -461,7 +516,7 @@ int examine(depths &blame) {
             apply(probe);
             int t[MAXTILES];
             tilebits st;
-            if (const splitbits *l = learnedfailure(probe.split))
+            if (const uint64_t *l = learnedfailure(probe.split))
                 reasons.join(blamefor(l));
             else if (playout(t, st, taken, k) < ntiles)
                 reasons.join(blamefor(st));
@@ -515,6 +570,7 @@ int examine(depths &blame) {
 // partner in force. Choices in between had no part and are dropped; a
 // choice that runs out passes its own blame on. False when none is left.
 bool backjump(depths blame) {
+    assert(wholegroups(blame));
     while (depth > 0) {
         int d = depth - 1;
         choice &c = stack[d];
@@ -568,7 +624,7 @@ void takefreegroups() {
 // ---- the short plain search: every free matching pair at every step, in
 // table order, a group whose tiles are all free taken alone, positions
 // found lost remembered in a small table ----
-constexpr int MAXMOVES = MAXGROUPS * DOUBLEGROUP * (DOUBLEGROUP - 1) / 2;
+constexpr int MAXMOVES = MAXGROUPS * GROUPMOST * (GROUPMOST - 1) / 2;
 constexpr int LOSTSLOTS = 4096;
 
 struct movestep {
@@ -689,19 +745,25 @@ void solvestart() {
         }
     }
     if (verdict == SOLVE_THINKING) takefreegroups();
-    for (int k = 0; k < ntiles; k++) {
-        int i = boardlist[k];
-        members[group[i]][nmembers[group[i]]++] = i;
-    }
+    // More of a group than any deal gives (no game reaches such a board, but
+    // a caller may lay any faces) is left to the plain search alone.
     plainonly = false;
+    int count[MAXGROUPS] = {};
+    for (int k = 0; k < ntiles; k++) count[group[boardlist[k]]]++;
+    for (int n : count) plainonly = plainonly || n > GROUPMOST;
+    for (int k = 0; k < ntiles && !plainonly; k++) {
+        int i = boardlist[k], g = group[i];
+        rank[i] = nmembers[g];
+        members[g][nmembers[g]++] = i;
+    }
     for (int g = 0; g < MAXGROUPS; g++) {
-        plainonly = plainonly || nmembers[g] > GROUPMOST;
-        if (nmembers[g] % 2) verdict = SOLVE_LOST;  // one tile of the group would stay
+        if (count[g] % 2) verdict = SOLVE_LOST;  // one tile of the group would stay
         if (nmembers[g] == 2) pair(members[g][0], members[g][1]);
     }
+    numbersplits();
     solvelength = 0;
     depth = 0;
-    splitsinforce = splitbits{};
+    memset(splitsinforce, 0, sizeof splitsinforce);
     nextlearned = 0;
     for (int &n : nholding) n = 0;
     for (tilebits &p : lostpositions) p = tilebits{};

@@ -289,6 +289,45 @@ TEST(Layouts, HundredDealsEachThatTheSolverClears) {
     }
 }
 
+// Above 144 tiles groups are dealt twice, eight tiles to a group. On those
+// layouts, with only four of the groups of more than four left on the
+// board, each tile where the deal put it, and in the games played on from
+// there, the solver, with the plain search first and without, agrees with
+// a plain search over every order of moves.
+TEST(Layouts, TheSolverAgreesOnGroupsOfEight) {
+    for (const goodcase &c : goodlayouts()) {
+        if (c.tiles <= 144) continue;
+        boardlayout l = ready(c);
+        for (unsigned deal = 1; deal <= 3; deal++) {
+            srand(deal);
+            scanlayout(l.table);
+            auto groupof = [](int face) { return face < 36 ? face : 36 + (face - 36) / 4; };
+            int count[NUMFACES] = {};
+            for (int i = 0; i < tilecount; i++) count[groupof(tiles[i].face)]++;
+            std::vector<int> large;
+            for (int g = 0; g < NUMFACES; g++)
+                if (count[g] > 4) large.push_back(g);
+            std::vector<bool> keep(NUMFACES);
+            for (size_t k = 0; k < 4 && k < large.size(); k++) keep[static_cast<size_t>(large[(deal * 4 + k) % large.size()])] = true;
+            for (int i = 0; i < tilecount; i++)
+                if (!keep[static_cast<size_t>(groupof(tiles[i].face))]) tiles[i].flags |= TF_REMOVED;
+            do {
+                int want = exhaustive(4000000);
+                ASSERT_GE(want, 0) << c.name << ": the plain search gave up";
+                for (int budget : {1500, 0}) {
+                    solveplainbudget = budget;
+                    int got = solvewhole();
+                    solveplainbudget = 1500;
+                    ASSERT_EQ(got, want) << c.name << " deal " << deal << ", plain budget " << budget;
+                    if (got == SOLVE_WIN) {
+                        ASSERT_EQ(replaysolution(), "") << c.name;
+                    }
+                }
+            } while (randommove());
+        }
+    }
+}
+
 // A record names its layout, and is read back only on that layout: a game
 // on the pyramid names none, as it always did.
 TEST(Layouts, RecordsKeepTheirLayout) {

@@ -3,9 +3,11 @@
 // faces; every order it gives is played through the game's own rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 #include "support/game_solve.h"
@@ -20,6 +22,17 @@ void playdown(unsigned seed, int most) {
     while (left > most && randommove()) left -= 2;
 }
 
+// Takes the pairs of the deal's own order on deal seed until at most most
+// tiles are left: a position any number of tiles from the end.
+void cleardown(unsigned seed, int most) {
+    srand(seed);
+    scanlayout(layout);
+    for (int k = 0; NUMTILES - k > most; k += 2) {
+        tiles[solution[k]].flags |= TF_REMOVED;
+        tiles[solution[k + 1]].flags |= TF_REMOVED;
+    }
+}
+
 int onboard() {
     int n = 0;
     for (const tile &t : boardtiles()) n += !(t.flags & TF_REMOVED);
@@ -27,15 +40,22 @@ int onboard() {
 }
 
 // The faces of the tiles on the board dealt again at random, as pairs of
-// matching faces, so each group keeps an even count of at most four.
-void randomfaces() {
+// matching faces, so each group keeps an even count of at most four. With
+// eights, of at most eight, as on a layout of more than 144 tiles, from
+// fewer groups (eight plain faces and the two bonus groups) so that many
+// groups on the board hold six or eight.
+void randomfaces(bool eights = false) {
     int faces[NUMTILES], n = 0;
     for (int i = 0; i < NUMTILES; i++)
         if (!(tiles[i].flags & TF_REMOVED)) faces[n++] = i;
     int used[NUMFACES] = {};
+    int most = eights ? 8 : 4;
     for (int k = 0; k + 1 < n; k += 2) {
         int f;
-        do f = rand() % 36; while (used[f] == 4);
+        do {
+            f = rand() % (eights ? 10 : 36);
+            if (eights && f >= 8) f += 26;
+        } while (used[f] == most);
         used[f] += 2;
         // 34 and 35 stand for the two bonus groups: two different faces of one.
         int a = f < 34 ? f : f == 34 ? 36 + rand() % 4 : 40 + rand() % 4;
@@ -96,6 +116,61 @@ TEST(Solver, HandMadeBoards) {
         }
         // The plain search must agree wherever the faces can be cleared at all.
         if (c.keep.size() % 2 == 0 && c.faces != std::vector<int>{34, 34}) agree(what);
+    }
+}
+
+// Stacks standing apart, each tile on the one below, and a row of single
+// tiles side by side, only its ends free: letters from the bottom up and
+// from the left, A a group of eight (of one face, or the flowers twice
+// over), B and C smaller groups. Each board is found by trying every order
+// of moves, and each hinges on which pairs of the eight go together: of the
+// pairs of A free at the start, only one leads to a cleared board, or none
+// although there are many.
+TEST(Solver, GroupsOfEight) {
+    struct {
+        std::vector<std::string> stacks;
+        std::string row;
+        int want;
+    } const cases[] = {
+        {{"A", "BA", "CAAABA", "A", "CA"}, "", SOLVE_WIN},   // one of ten
+        {{"BBA", "AAABA", "C", "A", "BACA"}, "", SOLVE_WIN},  // one of six
+        {{"ABBA", "AAABBA", "AA"}, "", SOLVE_WIN},            // one of three
+        {{"ABCAABA", "BA"}, "CAABA", SOLVE_WIN},              // one of three, two of them in the row
+        {{"BAA", "BB", "ACCA"}, "AAABA", SOLVE_LOST},         // six, none
+        {{"CACA", "B", "A", "A"}, "AABAA", SOLVE_LOST},       // ten, none
+        {{"BA", "AAAAA", "BA", "B", "BA"}, "", SOLVE_LOST},   // six, none
+        {{"BBBAA", "AA"}, "AABAA", SOLVE_LOST},               // six, none
+    };
+    for (bool flowers : {false, true}) {
+        for (const auto &c : cases) {
+            std::vector<int> rows;
+            for (size_t k = 0; k < c.stacks.size(); k++) rows.insert(rows.end(), {static_cast<int>(c.stacks[k].size()), 4 * static_cast<int>(k), 0});
+            for (size_t k = 0; k < c.row.size(); k++) rows.insert(rows.end(), {1, 2 * static_cast<int>(k), 4});
+            rows.push_back(0);
+            boardlayout l{};
+            snprintf(l.name, sizeof l.name, "Stacks");
+            std::copy(rows.begin(), rows.end(), l.table);
+            char why[200];
+            ASSERT_EQ(readylayout(&l, why, sizeof why), 0) << why;
+            scanlayout(l.table);
+            std::string what = "stacks";
+            for (const std::string &st : c.stacks) what += " " + st;
+            what += ", row " + c.row + (flowers ? ", A the flowers" : "");
+            // The board puts the layout where the screen shows it.
+            int left = 99, top = 99, as = 0;
+            for (int i = 0; i < tilecount; i++) {
+                left = std::min(left, static_cast<int>(tiles[i].gx));
+                top = std::min(top, static_cast<int>(tiles[i].gy));
+            }
+            for (int i = 0; i < tilecount; i++) {
+                const tile &t = tiles[i];
+                int x = t.gx - left;
+                char letter = t.gy == top ? c.stacks[static_cast<size_t>(x / 4)][static_cast<size_t>(t.level)] : c.row[static_cast<size_t>(x / 2)];
+                tiles[i].face = letter == 'B' ? 7 : letter == 'C' ? 9 : flowers ? 36 + as++ % 4 : 3;
+            }
+            EXPECT_EQ(solvewhole(), c.want) << what;
+            agree(what);
+        }
     }
 }
 
@@ -169,6 +244,25 @@ TEST(Solver, AgreesWithThePlainSearch) {
     for (unsigned seed = 1; done < positions; seed++) {
         playdown(seed, 60);
         if (seed % 2) randomfaces();
+        while (done < positions && onboard() > 0) {
+            agree("seed " + std::to_string(seed));
+            done++;
+            if (!randommove()) break;
+        }
+        if (HasFailure()) return;
+    }
+}
+
+// The same with groups of eight: random faces on 34 tiles (with groups so
+// large the plain search takes too long above), and the positions of the
+// games played on from there.
+TEST(Solver, AgreesWithThePlainSearchOnGroupsOfEight) {
+    const char *env = getenv("PAGODA_SOLVER_POSITIONS");
+    int positions = env ? atoi(env) / 2 : 300;
+    int done = 0;
+    for (unsigned seed = 1; done < positions; seed++) {
+        cleardown(seed, 34);
+        randomfaces(true);
         while (done < positions && onboard() > 0) {
             agree("seed " + std::to_string(seed));
             done++;

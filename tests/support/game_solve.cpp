@@ -12,12 +12,22 @@
 
 namespace {
 
+// The tiles on the board, a bit each, for the largest layout.
 struct position {
-    uint64_t w[3];
-    bool operator==(const position &o) const { return w[0] == o.w[0] && w[1] == o.w[1] && w[2] == o.w[2]; }
+    uint64_t w[(MAXTILES + 63) / 64];
+    bool operator==(const position &o) const = default;
+    bool empty() const {
+        uint64_t m = 0;
+        for (uint64_t x : w) m |= x;
+        return !m;
+    }
 };
 struct positionhash {
-    size_t operator()(const position &p) const { return p.w[0] * 0x9E3779B97F4A7C15u ^ p.w[1] * 0xC2B2AE3D27D4EB4Fu ^ p.w[2]; }
+    size_t operator()(const position &p) const {
+        uint64_t h = 0;
+        for (uint64_t x : p.w) h = (h ^ x) * 0x9E3779B97F4A7C15u;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
 };
 
 position now() {
@@ -34,7 +44,7 @@ struct search {
 
     bool win() {
         position p = now();
-        if (p.w[0] == 0 && p.w[1] == 0 && p.w[2] == 0) return true;
+        if (p.empty()) return true;
         if (lost.count(p)) return false;
         if (static_cast<long>(lost.size()) > limit) {
             over = true;
