@@ -127,30 +127,46 @@ function arrange(arrangement) {
   main.classList.remove('beside', 'below');
   main.classList.add(arrangement);
 }
+// What the arrangement depends on: the page's size, the screen's shape,
+// the classes of main and the side part's size. Arranging for the same
+// again would lay the page out twice for nothing, and while the game loads
+// every layout delays its first frame.
+const sidepart = document.getElementById('side');
+function fitfor() {
+  const view = window.visualViewport;
+  return [window.innerWidth, window.innerHeight, view?.width, view?.height, window.devicePixelRatio, measures.screenw,
+          measures.screenh, main.className, sidepart.offsetWidth, sidepart.offsetHeight].join();
+}
+let fitted = '', fittedwidth = 0;
 function fit() {
-  let best;
-  for (const arrangement of ['beside', 'below']) {
-    arrange(arrangement);
-    const size = measure();
-    if (!best || size.width > best.size.width) best = { arrangement, size };
+  const arranged = fitfor() !== fitted;
+  if (arranged) {
+    let best;
+    for (const arrangement of ['beside', 'below']) {
+      arrange(arrangement);
+      const size = measure();
+      if (!best || size.width > best.size.width) best = { arrangement, size };
+    }
+    if (!main.classList.contains(best.arrangement)) arrange(best.arrangement);
+    const { box, width, height } = measure();
+    const style = document.documentElement.style;
+    style.setProperty('--width', width + 'px');
+    style.setProperty('--height', height + 'px');
+    style.setProperty('--left', (box.width - width) / 2 + 'px');
+    style.setProperty('--top', (box.height - height) / 2 + 'px');
+    fittedwidth = width;
+    fitted = fitfor();
   }
-  if (!main.classList.contains(best.arrangement)) arrange(best.arrangement);
-  const { box, width, height } = measure();
-  const style = document.documentElement.style;
-  style.setProperty('--width', width + 'px');
-  style.setProperty('--height', height + 'px');
-  style.setProperty('--left', (box.width - width) / 2 + 'px');
-  style.setProperty('--top', (box.height - height) / 2 + 'px');
   const wanted = Math.min(measures.maxscale,
-    Math.max(1, Math.ceil(width * (window.devicePixelRatio || 1) / measures.screenw - 1e-6)));
+    Math.max(1, Math.ceil(fittedwidth * (window.devicePixelRatio || 1) / measures.screenw - 1e-6)));
   if (wanted !== scale) {
     scale = wanted;
     if (running) Module._webscale(scale);
   }
-  if (running) outline();
+  if (running && arranged) outline();
 }
 new ResizeObserver(fit).observe(main);
-new ResizeObserver(fit).observe(document.getElementById('side'));
+new ResizeObserver(fit).observe(sidepart);
 if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
 fit();
 document.documentElement.classList.remove('starting');
