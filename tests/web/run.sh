@@ -42,7 +42,7 @@ fi
 status=0
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-files=(page serve keep app screens access audit layouts budget)
+files=(page serve keep app screens access audit layouts budget worker)
 most=$(nproc)
 running=0
 for file in "${files[@]}"; do
