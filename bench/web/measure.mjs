@@ -6,13 +6,14 @@
 //   nothing cached;
 //   the bytes the game page fetches before its first frame, raw and
 //   compressed as a static host sends them (gzip -9; brotli for comparison),
-//   and what they would be with only tiles0.pcx in the pictures' package;
+//   and those of the pictures it fetches after it; its first frame over two
+//   slow links;
 //   pagoda.js + pagoda.wasm compressed;
 //   doit in the page against the same loop on the desktop;
 //   the page's CPU while the game sits idle.
 // Usage: node bench/web/measure.mjs BUILD NATIVE-DOITLOOP SOURCE [RUNS]
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, gzipSync } from 'node:zlib';
 
@@ -79,20 +80,14 @@ try {
   console.log(`bytes before the first frame: ${kb(raw)} KB raw, ${kb(gzip)} KB gzip, ${kb(brotli)} KB brotli (goal 150 KB or less)`);
   const site = join(build, 'site');
   const data = readFileSync(join(site, 'pagoda.data'));
-  const tiles0 = readFileSync(join(source, 'data', 'tiles0.pcx'));
-  console.log(`pictures' package: ${kb(gz(data))} KB gzip; tiles0.pcx alone ${kb(gz(tiles0))} KB gzip: ` +
-              `${kb(gz(data) - gz(tiles0))} KB less before the first frame`);
-  // The same two pages over a slow link, the pictures' package as built and
-  // with tiles0.pcx alone (both gzip-compressed by the server).
+  const later = readdirSync(join(site, 'data')).map((name) => readFileSync(join(site, 'data', name)));
+  console.log(`pictures' package: ${kb(gz(data))} KB gzip; the pictures fetched after the first frame ` +
+              `${kb(later.reduce((n, b) => n + gz(b), 0))} KB gzip`);
+  // The game page over slow links.
   for (const [name, mbit, latency] of [['10 Mbit/s, 40 ms', 10, 40], ['1.6 Mbit/s, 150 ms', 1.6, 150]]) {
-    const slow = { full: [], tiles0: [] };
-    for (let i = 0; i < 5; i++) {
-      for (const [which, path] of [['full', 'site/index.html'], ['tiles0', 'bench/tiles0/index.html']]) {
-        slow[which].push((await load(run, path, { latency, download: mbit * 125000, upload: mbit * 125000 })).ms);
-      }
-    }
-    console.log(`first frame over ${name}: all pictures ${median(slow.full).toFixed(0)} ms, ` +
-                `tiles0.pcx alone ${median(slow.tiles0).toFixed(0)} ms (medians of 5)`);
+    const slow = [];
+    for (let i = 0; i < 5; i++) slow.push((await load(run, 'site/index.html', { latency, download: mbit * 125000, upload: mbit * 125000 })).ms);
+    console.log(`first frame over ${name}: ${median(slow).toFixed(0)} ms (median of 5)`);
   }
   const js = readFileSync(join(site, 'pagoda.js')), wasm = readFileSync(join(site, 'pagoda.wasm'));
   console.log(`pagoda.js + pagoda.wasm: ${kb(gz(js))} + ${kb(gz(wasm))} = ${kb(gz(js) + gz(wasm))} KB gzip ` +
