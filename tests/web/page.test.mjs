@@ -237,12 +237,18 @@ test('a background of 4000 x 3000 pixels loads as on the desktop', async () => {
   const { page, errors } = await open(run.browser, run.server.url);
   await settle(page, 1);
   const deal = await faces(page);
+  const memory = () => page.evaluate(() => Module.HEAPU8.length);
+  const before = await memory();
   await page.evaluate((bytes) => {
     const data = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
     Module.FS_unlink('/data/bg0.pcx');
     Module.FS_createDataFile('/data', 'bg0.pcx', data, true, true, true);
   }, picture.toString('base64'));
   const full = await playscript(page, ['385', '385'], (line) => play(page, line));
+  // The picture takes more memory than the game started with, so the
+  // frames after it are drawn through the grown memory's new views, which
+  // SDL's screen on the page must take up as the game's own code does.
+  assert.ok(await memory() > before, `memory grew past ${before} bytes`);
   // The desktop game reads the same pictures, the big one in bg0's place.
   const data = join(run.dir, 'big', 'data');
   rmSync(join(run.dir, 'big'), { recursive: true, force: true });
