@@ -520,7 +520,9 @@ constexpr int OPT_USAGE = 3;    // print why on standard error, status 64
 constexpr int OPT_RECORDS = 4;  // print the records of play kept with --keep (showrecords)
 constexpr int OPT_LAYOUTS = 5;  // list the shipped layouts, status 0 (2 when there are none)
 
-extern const char *const helptext;  // usage, keys, where the pictures are, exit statuses
+// usage, keys, where the pictures are, exit statuses (helptext.cpp; on the
+// page, where a player has no command line, helptext_none.cpp)
+extern const char *const helptext;
 extern const char *layoutarg;       // the layout --layout asks for, null for none; read by main
 
 // Reads the arguments after argv[0] and the value of PAGODA_SCALE (null when

@@ -24,6 +24,7 @@ set(pagoda_sysfile sys/sys_posix.cpp)
 set(pagoda_videofile gfx/video_desktop.cpp)
 # KMahjongg's layouts and GNOME Mahjongg's maps, as a player has them.
 set(pagoda_otherlayoutsfile game/otherlayouts.cpp)
+set(pagoda_helptextfile game/helptext.cpp)
 if(PAGODA_SDL_X11)
   set(pagoda_windowsystemfile gfx/windowsystem_x11.cpp)
 else()

@@ -11,6 +11,8 @@ set(pagoda_rowsfile gfx/vectorrows_none.cpp)
 # The page reads only the layouts shipped with it, all in the game's own
 # form, so the other games' readers stay out of its code.
 set(pagoda_otherlayoutsfile game/otherlayouts_none.cpp)
+# Nor has a page player a command line to ask --help on.
+set(pagoda_helptextfile game/helptext_none.cpp)
 # The whole program optimised at its link, which inlines and drops across
 # the game's libraries: 0.9 KB less of the page's code.
 add_compile_options(-flto)

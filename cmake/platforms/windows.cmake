@@ -20,6 +20,7 @@ set(pagoda_sysfile sys/sys_windows.cpp)
 set(pagoda_videofile gfx/video_desktop.cpp)
 # KMahjongg's layouts and GNOME Mahjongg's maps, as a player has them.
 set(pagoda_otherlayoutsfile game/otherlayouts.cpp)
+set(pagoda_helptextfile game/helptext.cpp)
 set(pagoda_windowsystemfile gfx/windowsystem_none.cpp)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
   set(pagoda_rowsfile gfx/vectorrows_x86.cpp)
