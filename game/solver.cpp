@@ -100,6 +100,11 @@ struct bitset {
         for (uint64_t x : w) m |= x;
         return !m;
     }
+    int count() const {
+        int n = 0;
+        for (uint64_t x : w) n += __builtin_popcountll(x);
+        return n;
+    }
     bool within(const bitset &o) const {
         uint64_t m = 0;
         for (int k = 0; k < WORDS; k++) m |= w[k] & ~o.w[k];
@@ -165,6 +170,45 @@ void buildneighbours() {
     }
 }
 
+// The same neighbours as counts, for the looser game, which asks of a
+// tile only whether it is free: how many of the tiles on the board cover
+// each tile, hold its left side and its right side, and for each tile the
+// counts its going lowers.
+constexpr int COVERS = 0, LEFTS = 1, RIGHTS = 2;
+struct blockers {
+    uint8_t n[3][MAXTILES];
+    bool freed(int i) const { return !n[COVERS][i] && (!n[LEFTS][i] || !n[RIGHTS][i]); }
+};
+blockers boardblockers;
+tilebits boardfree;  // the tiles free on the board
+constexpr int MAXHOLDS = MAXTILES * 8;  // a tile covers at most four and stands beside at most four
+int holdsfrom[MAXTILES + 1], holds[MAXHOLDS];  // tile * 4 + which count
+
+void countblockers(const tilebits &on) {
+    boardfree = tilebits{};
+    int n = 0;
+    for (int j = 0; j < tilecount; j++) {
+        holdsfrom[j] = n;
+        for (int i = 0; i < tilecount; i++) {
+            if (!on.has(i) || !on.has(j) || !affects[j].has(i)) continue;
+            if (cover[i].has(j) && n < MAXHOLDS) holds[n++] = i * 4 + COVERS;
+            if (leftside[i].has(j) && n < MAXHOLDS) holds[n++] = i * 4 + LEFTS;
+            if (rightside[i].has(j) && n < MAXHOLDS) holds[n++] = i * 4 + RIGHTS;
+        }
+    }
+    holdsfrom[tilecount] = n;
+    for (int i = 0; i < tilecount; i++) {
+        tilebits c = cover[i], l = leftside[i], r = rightside[i];
+        c.keep(on);
+        l.keep(on);
+        r.keep(on);
+        boardblockers.n[COVERS][i] = static_cast<uint8_t>(c.count());
+        boardblockers.n[LEFTS][i] = static_cast<uint8_t>(l.count());
+        boardblockers.n[RIGHTS][i] = static_cast<uint8_t>(r.count());
+        if (on.has(i) && boardblockers.freed(i)) boardfree.add(i);
+    }
+}
+
 // Faces that match one another form a group, numbered in the order of
 // their first face: a plain face on its own, each bonus group of four
 // together. Faces that match nothing have no group.
@@ -194,19 +238,32 @@ int suggest[MAXTILES];        // a partner to try first, from an order that clea
 // as two entries in a row. When stuck, stuck holds what is left.
 int playout(int *taken, tilebits &stuck, const int *same = nullptr, int k = 0) {
     tilebits on = board;
+    blockers b;
+    for (int c = 0; c < 3; c++) memcpy(b.n[c], boardblockers.n[c], static_cast<size_t>(tilecount));
     bool started[MAXGROUPS] = {};
     int n = 0, at = 0;
+    auto gone = [&](int i) {
+        on.drop(i);
+        for (int h = holdsfrom[i]; h < holdsfrom[i + 1]; h++) b.n[holds[h] & 3][holds[h] >> 2]--;
+    };
     for (; n < k; n++) {
         int i = taken[n] = same[n];
-        on.drop(i);
+        gone(i);
         if (partner[i] < 0) started[group[i]] = true;
     }
-    tilebits look = on;
+    // A tile not free is looked at again once a neighbour goes.
+    tilebits look = boardfree;
+    for (int m = 0; m < k; m++)
+        for (int h = holdsfrom[same[m]]; h < holdsfrom[same[m] + 1]; h++) look.add(holds[h] >> 2);
+    look.keep(on);
     auto take = [&](int i) {
-        on.drop(i);
+        gone(i);
+        look.drop(i);
         taken[n++] = i;
-        look.join(affects[i]);
-        look.keep(on);
+        for (int h = holdsfrom[i]; h < holdsfrom[i + 1]; h++) {
+            int t = holds[h] >> 2;
+            if (on.has(t)) look.add(t);
+        }
     };
     for (;;) {
         int i = look.from(at);
@@ -214,10 +271,10 @@ int playout(int *taken, tilebits &stuck, const int *same = nullptr, int k = 0) {
         if (i < 0) break;
         look.drop(i);
         at = i + 1;
-        if (!isfreein(i, on)) continue;
+        if (!b.freed(i)) continue;
         int p = partner[i];
         if (p >= 0) {
-            if (!isfreein(p, on)) continue;
+            if (!b.freed(p)) continue;
             take(i);
             take(p);
             continue;
@@ -227,7 +284,7 @@ int playout(int *taken, tilebits &stuck, const int *same = nullptr, int k = 0) {
             int free = 0;
             for (int m = 0; m < nmembers[g] && free < 2; m++) {
                 int j = members[g][m];
-                if (partner[j] < 0 && on.has(j) && isfreein(j, on)) free++;
+                if (partner[j] < 0 && on.has(j) && b.freed(j)) free++;
             }
             if (free < 2) continue;
             started[g] = true;
@@ -761,6 +818,7 @@ void solvestart() {
         if (nmembers[g] == 2) pair(members[g][0], members[g][1]);
     }
     numbersplits();
+    countblockers(board);
     solvelength = 0;
     depth = 0;
     memset(splitsinforce, 0, sizeof splitsinforce);
