@@ -189,8 +189,8 @@ void countblockers(const tilebits &on) {
     int n = 0;
     for (int j = 0; j < tilecount; j++) {
         holdsfrom[j] = n;
-        for (int i = 0; i < tilecount; i++) {
-            if (!on.has(i) || !on.has(j) || !affects[j].has(i)) continue;
+        for (int i = affects[j].from(0); i >= 0 && on.has(j); i = affects[j].from(i + 1)) {
+            if (!on.has(i)) continue;
             if (cover[i].has(j) && n < MAXHOLDS) holds[n++] = i * 4 + COVERS;
             if (leftside[i].has(j) && n < MAXHOLDS) holds[n++] = i * 4 + LEFTS;
             if (rightside[i].has(j) && n < MAXHOLDS) holds[n++] = i * 4 + RIGHTS;

@@ -274,8 +274,9 @@ TEST(Layouts, HundredDealsEachThatTheSolverClears) {
             }
             EXPECT_EQ(groups, c.tiles >= 144 ? 36 : (c.tiles + 2) / 4) << c.name;
             if (c.tiles > 144) {
-                // Groups of more than four are still beyond a fresh search
-                // in good time: the deal's own order must clear the board.
+                // A fresh search of a full board of groups of eight can
+                // take seconds here (the solver's verdicts on them are
+                // checked below): the deal's own order must clear it.
                 memcpy(solveorder, solution, sizeof solution);
                 solvelength = tilecount;
             } else {

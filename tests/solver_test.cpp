@@ -209,6 +209,22 @@ TEST(Solver, HardBoardsOfTheBenchmark) {
     }
 }
 
+// Boards with groups of six and eight, found among random ones, on which
+// the split search alone must back out of choices in a group of eight and
+// learn from them: two pairs of one group learned as one, for instance,
+// fails them.
+TEST(Solver, HardBoardsWithGroupsOfEight) {
+    const char *const boards[] = {
+        "....00022...................G.E.................EF.F..E...G...F..3.3........33.33.22..0...1..1..............D..A................................",
+        "........1........1.1.............1E.G..A..................B...5..5.334.4.......4..4...3...3..3.300.............C.............B.3.3..............",
+    };
+    for (const char *board : boards) {
+        ASSERT_TRUE(loadboard(board)) << board;
+        agree(board);
+        EXPECT_EQ(solvewhole(), SOLVE_WIN) << board;
+    }
+}
+
 // Boards on which the split search alone, with no plain search first, must
 // decide within a count of examined choices: one it decides that fast only
 // when a failure blames just the choices that split a group with a free
