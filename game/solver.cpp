@@ -100,9 +100,17 @@ struct bitset {
         for (uint64_t x : w) m |= x;
         return !m;
     }
+    // Counted here rather than by the compiler's builtin, which without the
+    // POPCNT instruction calls a helper in libgcc_s: the installed game would
+    // need one more shared library than SDL's and the C library.
     int count() const {
         int n = 0;
-        for (uint64_t x : w) n += __builtin_popcountll(x);
+        for (uint64_t x : w) {
+            x -= (x >> 1) & 0x5555555555555555u;
+            x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+            x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+            n += static_cast<int>((x * 0x0101010101010101u) >> 56);
+        }
         return n;
     }
     bool within(const bitset &o) const {
