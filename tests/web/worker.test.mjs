@@ -68,7 +68,7 @@ async function worker(name, time, shared, slow = 0) {
   const self = {
     addEventListener: (type, handler) => { handlers[type] = handler; },
     skipWaiting: async () => {},
-    clients: { get: async (id) => (shared.open.has(id) ? { id } : undefined), claim: async () => {} },
+    clients: { get: async (id) => ((shared.ask ? await shared.ask(id) : shared.open.has(id)) ? { id } : undefined), claim: async () => {} },
     navigator: { locks: shared.locks },
   };
   class Request { constructor(url) { this.url = new URL(url, BASE).href; } }
@@ -116,4 +116,24 @@ test('a page answered by an older build\'s worker while a newer one tidies gets 
     await b.activate();
     assert.equal(await b.get('page', 'pagoda.js'), script, `${order}, a's cache opening in ${slow} turns: after another tidying`);
   }
+});
+
+// A reload: build b's page replaces build a's last page. The tidying its
+// navigation starts looks at a's page while it is still open, then waits for
+// the new page to open; the old page closes meanwhile, and the new page's
+// script asks for a tidying while that one still runs. a's cache must go all
+// the same, by a tidying after it.
+test('a tidying asked for while another runs is run once more, so the build of a page closed meanwhile goes', async () => {
+  const shared = { caches: storage(), locks: sitelocks(), open: new Set(['old']) };
+  const a = await worker('a', 1, shared), b = await worker('b', 2, shared);
+  await a.navigate('old');
+  shared.ask = async (id) => {
+    const open = shared.open.has(id);
+    if (id === 'old') shared.open.delete('old');  // it closes right after it was seen
+    if (id === 'new') for (let k = 0; k < 20; k++) await new Promise((done) => setImmediate(done));
+    return open || id === 'new';
+  };
+  const [page, script] = await Promise.all([b.navigate('new'), b.get('new', 'pagoda.js')]);
+  assert.deepEqual([page, script], ['index.html of b', 'pagoda.js of b']);
+  assert.deepEqual(await shared.caches.keys(), ['pagoda-b']);
 });
