@@ -778,8 +778,59 @@ long luby(long i) {
     }
 }
 bool suggesting;  // a suggestion is in use
+long sinceplays;  // choices since the last random games
 bool plainonly;   // a group larger than the split search takes: the plain search decides alone
 long examined;    // choices examined by the split search since the start
+
+// ---- random games: a hard board that can be cleared is often cleared by
+// some game of random moves, a free matching pair at a time, and one that
+// clears it is an order of real moves, so the verdict stays exact. They
+// come between the split search's choices, once a board has taken it more
+// than a few hundred; their numbers are their own, so that the search goes
+// as it would without them. ----
+constexpr long PLAYEVERY = 200;  // choices between rounds of random games
+constexpr int PLAYS = 20;        // games a round
+uint64_t playrng;
+unsigned playrandom() {
+    playrng ^= playrng << 13;
+    playrng ^= playrng >> 7;
+    playrng ^= playrng << 17;
+    return static_cast<unsigned>(playrng >> 32);
+}
+
+// One game of random moves from the board: true with solveorder filled
+// when it clears it.
+bool randomgame() {
+    blockers b;
+    for (int c = 0; c < 3; c++) memcpy(b.n[c], boardblockers.n[c], static_cast<size_t>(tilecount));
+    tilebits on = board;
+    int taken[MAXTILES], n = 0;
+    while (n < ntiles) {
+        // The free tiles by group, and how many matching pairs they make.
+        int free[MAXGROUPS][GROUPMOST], nfree[MAXGROUPS] = {};
+        for (int k = 0; k < ntiles; k++) {
+            int i = boardlist[k];
+            if (on.has(i) && b.freed(i)) free[group[i]][nfree[group[i]]++] = i;
+        }
+        unsigned pairs = 0;
+        for (int g = 0; g < MAXGROUPS; g++) pairs += static_cast<unsigned>(nfree[g] * (nfree[g] - 1) / 2);
+        if (pairs == 0) return false;
+        unsigned r = playrandom() % pairs;
+        // The r-th of them: its group, then its first tile, then the other.
+        int g = 0, x = 0;
+        for (; r >= static_cast<unsigned>(nfree[g] * (nfree[g] - 1) / 2); g++) r -= static_cast<unsigned>(nfree[g] * (nfree[g] - 1) / 2);
+        for (; r >= static_cast<unsigned>(nfree[g] - 1 - x); x++) r -= static_cast<unsigned>(nfree[g] - 1 - x);
+        for (int i : {free[g][x], free[g][x + 1 + static_cast<int>(r)]}) {
+            on.drop(i);
+            for (int h = holdsfrom[i]; h < holdsfrom[i + 1]; h++) b.n[holds[h] & 3][holds[h] >> 2]--;
+            taken[n++] = i;
+        }
+    }
+    memcpy(solveorder, prefix, sizeof(int) * static_cast<size_t>(nprefix));
+    memcpy(solveorder + nprefix, taken, sizeof(int) * static_cast<size_t>(n));
+    solvelength = nprefix + n;
+    return true;
+}
 
 }  // namespace
 
@@ -788,6 +839,8 @@ void solvestart() {
     examined = 0;
     restarts = 0;
     rng = 0x9E3779B97F4A7C15u;
+    playrng = 0xD1B54A32D192ED03u;
+    sinceplays = 0;
     sincerestart = 0;
     restartlimit = FIRSTRUN;
     buildneighbours();
@@ -880,6 +933,12 @@ int solvestep(int us) {
             restarts++;
             sincerestart = 0;
             restartlimit = RESTARTBASE * luby(restarts + 1);
+        }
+        if (++sinceplays > PLAYEVERY) {
+            sinceplays = 0;
+            for (int k = 0; k < PLAYS && verdict == SOLVE_THINKING; k++)
+                if (randomgame()) verdict = SOLVE_WIN;
+            if (verdict == SOLVE_WIN) break;
         }
         depths blame{};
         int r = examine(blame);

@@ -225,12 +225,40 @@ TEST(Solver, HardBoardsWithGroupsOfEight) {
     }
 }
 
+// Boards of random games on which the split search alone runs for hundreds
+// of choices, so that games of random moves come in between: a win they
+// find must be a real clearing, and a lost board stays lost whatever they
+// reach.
+TEST(Solver, RandomGamesOnLongSearches) {
+    struct {
+        const char *board;
+        int want;
+    } const cases[] = {
+        {"a5npvAct8mfmsx.q.rcjcl1u.j..6.4r.us19ghBdg0.w3Eg1n7F3.hil3hsa.on6Hedjpwxe.tstetohg9e4bDCl47fi0G7u2.4wdo91lvk2vrx8.b.u.7af05i6nidrf.wjk96q03ovxca", SOLVE_WIN},
+        {".sc95xi3vcekq2osaos593hwxlbk7m1d.6f.A02te81wfBl7r6tm4u0Cqaom2eua.j.amFtuiho7gHgtvgxEp6h7js2l.4frpwrvd.n6nqiDnpnjdxv9jcu081e1rhl4qGfd.p0bgk4wick9", SOLVE_WIN},
+        {"kApvvwf74l9eF0.m.bua3jlCufuGg.qbs72rqo81usk8efnxBr5Do56fwqpmk9h1g3h03Hnole2va8l6a18t5cwtpdsd.b.kq5263oj1tj9b4idsitw6..ha0pgjr7xhxd.0cEexmgm972vr", SOLVE_LOST},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(loadboard(c.board)) << c.board;
+        solveplainbudget = 0;
+        solvenodes = 0;
+        int got = solvewhole();
+        solveplainbudget = 1500;
+        EXPECT_GT(solvenodes, 200) << c.board << ": decided before any random game";
+        EXPECT_EQ(got, c.want) << c.board;
+        if (got == SOLVE_WIN) {
+            EXPECT_EQ(replaysolution(), "") << c.board;
+        }
+    }
+}
+
 // Boards on which the split search alone, with no plain search first, must
 // decide within a count of examined choices: one it decides that fast only
 // when a failure blames just the choices that split a group with a free
 // tile left stuck, so that it jumps back past choices that had no part in
-// it; and one of the hard boards above, that fast only when splits found to
-// fail together are remembered and never put in force together again.
+// it; one of the hard boards above, that fast only when splits found to
+// fail together are remembered and never put in force together again; and
+// one that fast only when games of random moves clear it.
 TEST(Solver, SearchesNoMoreThanItMust) {
     struct {
         const char *board;
@@ -239,6 +267,7 @@ TEST(Solver, SearchesNoMoreThanItMust) {
     } const cases[] = {
         {".................862..........9..1..6............4.9..7...1...9..7.742.8.......9..80..801.6..7.464..1...........................................", SOLVE_LOST, 10},
         {".3rdnkwDma..Biqqfdxxj8HAp5.lj.r..kg.w9.m0.sx..htm5.pg.xw9.h48.t7se.00q.0..sfsg.ie.m6j.p72id7fe.ah4.8t.g..a642liujnC......9.atwdvq8h.Gvp4f9u7oe3o", SOLVE_WIN, 150},
+        {"a5npvAct8mfmsx.q.rcjcl1u.j..6.4r.us19ghBdg0.w3Eg1n7F3.hil3hsa.on6Hedjpwxe.tstetohg9e4bDCl47fi0G7u2.4wdo91lvk2vrx8.b.u.7af05i6nidrf.wjk96q03ovxca", SOLVE_WIN, 401},
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(loadboard(c.board)) << c.board;
