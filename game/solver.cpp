@@ -231,6 +231,10 @@ void numbergroups() {
     }
 }
 
+// The tiles the looser game and the random games have looked at, for the
+// random games' share of the time (see randomgame).
+long searchwork, gamework;
+
 // ---- the position being decided ----
 tilebits board;               // the tiles on the board
 int group[MAXTILES];          // match group of each tile on the board
@@ -279,6 +283,7 @@ int playout(int *taken, tilebits &stuck, const int *same = nullptr, int k = 0) {
         if (i < 0) break;
         look.drop(i);
         at = i + 1;
+        searchwork++;
         if (!b.freed(i)) continue;
         int p = partner[i];
         if (p >= 0) {
@@ -778,18 +783,17 @@ long luby(long i) {
     }
 }
 bool suggesting;  // a suggestion is in use
-long sinceplays;  // choices since the last random games
 bool plainonly;   // a group larger than the split search takes: the plain search decides alone
 long examined;    // choices examined by the split search since the start
 
 // ---- random games: a hard board that can be cleared is often cleared by
 // some game of random moves, a free matching pair at a time, and one that
-// clears it is an order of real moves, so the verdict stays exact. They
-// come between the split search's choices, once a board has taken it more
-// than a few hundred; their numbers are their own, so that the search goes
-// as it would without them. ----
-constexpr long PLAYEVERY = 200;  // choices between rounds of random games
-constexpr int PLAYS = 20;        // games a round
+// clears it is an order of real moves, so the verdict stays exact. Before
+// each choice of the split search they run for as long as it has run, in
+// tiles looked at, so that a lost board, which only the search decides,
+// costs at most about twice the work, and a board that can be cleared is
+// cleared by whichever of the two gets there first. Their numbers are their own:
+// the search goes choice for choice as it would without them. ----
 uint64_t playrng;
 unsigned playrandom() {
     playrng ^= playrng << 13;
@@ -812,6 +816,7 @@ bool randomgame() {
             int i = boardlist[k];
             if (on.has(i) && b.freed(i)) free[group[i]][nfree[group[i]]++] = i;
         }
+        gamework += ntiles;
         unsigned pairs = 0;
         for (int g = 0; g < MAXGROUPS; g++) pairs += static_cast<unsigned>(nfree[g] * (nfree[g] - 1) / 2);
         if (pairs == 0) return false;
@@ -840,7 +845,7 @@ void solvestart() {
     restarts = 0;
     rng = 0x9E3779B97F4A7C15u;
     playrng = 0xD1B54A32D192ED03u;
-    sinceplays = 0;
+    searchwork = gamework = 0;
     sincerestart = 0;
     restartlimit = FIRSTRUN;
     buildneighbours();
@@ -934,12 +939,9 @@ int solvestep(int us) {
             sincerestart = 0;
             restartlimit = RESTARTBASE * luby(restarts + 1);
         }
-        if (++sinceplays > PLAYEVERY) {
-            sinceplays = 0;
-            for (int k = 0; k < PLAYS && verdict == SOLVE_THINKING; k++)
-                if (randomgame()) verdict = SOLVE_WIN;
-            if (verdict == SOLVE_WIN) break;
-        }
+        while (verdict == SOLVE_THINKING && gamework < searchwork)
+            if (randomgame()) verdict = SOLVE_WIN;
+        if (verdict == SOLVE_WIN) break;
         depths blame{};
         int r = examine(blame);
         if (r == 1)
