@@ -88,7 +88,16 @@ struct row {
     }
 };
 
-std::vector<std::pair<std::string, position>> hard;  // the slowest boards, for the timed benchmark
+// The slowest boards met, for the timed benchmark: the slowest few of all
+// rows, so that the benchmark's own records keep its peak memory the
+// solver's (some 7 KB a board).
+struct slowboard {
+    double ms;
+    std::string what;
+    position board;
+};
+std::vector<slowboard> hard;
+constexpr size_t HARDMOST = 16;
 
 // What a row of searches says against the aids' goals for a layout.
 struct summary {
@@ -118,7 +127,9 @@ summary printrow(row &r) {
            at(0.5), at(0.99), s.p999, at(0.9999), s.max,
            r.ms.empty() ? 0.0 : 100.0 * r.late / static_cast<double>(r.ms.size()), r.undecided, s.peak);
     fflush(stdout);
-    for (auto &sl : r.slowest) hard.push_back({r.what, sl.second});
+    for (auto &sl : r.slowest) hard.push_back({sl.first, r.what, sl.second});
+    std::sort(hard.begin(), hard.end(), [](auto &a, auto &b) { return a.ms > b.ms; });
+    if (hard.size() > HARDMOST) hard.resize(HARDMOST);
     return s;
 }
 
@@ -189,13 +200,13 @@ void arrangements(const char *name, const int *table, int count) {
 }
 
 void hardboard(benchmark::State &state) {
-    const position &p = hard[static_cast<size_t>(state.range(0))].second;
+    const position &p = hard[static_cast<size_t>(state.range(0))].board;
     int verdict = SOLVE_THINKING;
     for (auto _ : state) {
         load(p);
         benchmark::DoNotOptimize(timed(verdict));
     }
-    state.SetLabel(hard[static_cast<size_t>(state.range(0))].first + ": " +
+    state.SetLabel(hard[static_cast<size_t>(state.range(0))].what + ": " +
                    (verdict == SOLVE_WIN ? "can be cleared" : verdict == SOLVE_LOST ? "lost" : "undecided"));
 }
 
@@ -289,12 +300,10 @@ int main(int argc, char **argv) {
     int classic = envor("PAGODA_SOLVER_GAMES", 3000);
     if (classic > 0) goals.push_back({"Pyramid (built in)", NUMTILES, play("classic", layout, classic)});
     arrangements("classic", layout, envor("PAGODA_SOLVER_BOARDS", 10000));
-    static std::vector<boardlayout> boards;
     std::vector<std::string> names = layoutnames();
-    boards.resize(names.size());
     for (size_t k = 0; k < names.size(); k++) {
         char why[300];
-        boardlayout &l = boards[k];
+        static boardlayout l;
         if (!readlayout(names[k].c_str(), &l, why, sizeof why)) {
             printf("%-34s %s\n", names[k].c_str(), why);
             continue;
