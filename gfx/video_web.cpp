@@ -56,7 +56,26 @@ void delay(int ms) {
         SDL_Delay(static_cast<Uint32>(ms));
 }
 
+// Emscripten's SDL reads the whole canvas back into the screen surface at
+// each lock and makes every pixel opaque at the lock and again at the
+// unlock: at scale 2 three passes over 4 MB, most of them in script, which
+// put about a third of the page's own time before its first frame into
+// every present. The game needs none of them. On the page SDL's screen is
+// the game's own screen widened and nothing else: every present rewrites
+// each of its pixels (changesonly is false, and the canvas is the game's
+// screen times the scale, so there are no bars to keep), and each pixel is
+// opaque already, the widened colours carrying the format's alpha mask. So
+// the lock only hands out the surface, and the unlock copies it onto the
+// canvas as it is. (Were a bar ever drawn, its black would be transparent
+// over the canvas's own black background.) The page's tests find every
+// frame, alpha and all, as before.
+EM_JS(void, presentasdrawn, (), {
+    SDL.defaults.discardOnLock = true;
+    SDL.defaults.opaqueFrontBuffer = false;
+});
+
 windowplan settlewindow(int asked) {
+    presentasdrawn();
     // The canvas is 32-bit, so the game keeps its own screen. The page
     // chooses the canvas's scale, at start-up through --scale and later as
     // the page is resized (windowresized), so that the browser only ever
