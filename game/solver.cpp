@@ -388,7 +388,7 @@ bool withinsplits(const uint64_t *set, const uint64_t *of) {
 constexpr int LEARNEDSTORE = 65536 * 2;
 constexpr int HOLDINGSTORE = 65536;
 constexpr int PERSPLITMOST = 256;
-constexpr int LEARNEDMOST = 12;  // a longer set seldom stands again whole
+constexpr int LEARNEDMOST = 20;  // a longer set seldom stands again whole
 uint64_t learned[LEARNEDSTORE];
 int holding[HOLDINGSTORE];
 int nlearnable, persplit, nextlearned;
