@@ -388,7 +388,7 @@ bool withinsplits(const uint64_t *set, const uint64_t *of) {
 constexpr int LEARNEDSTORE = 65536 * 2;
 constexpr int HOLDINGSTORE = 65536;
 constexpr int PERSPLITMOST = 256;
-constexpr int LEARNEDMOST = 20;  // a longer set seldom stands again whole
+constexpr int LEARNEDMOST = 12;  // a longer set seldom stands again whole
 uint64_t learned[LEARNEDSTORE];
 int holding[HOLDINGSTORE];
 int nlearnable, persplit, nextlearned;
@@ -790,10 +790,13 @@ long examined;    // choices examined by the split search since the start
 // some game of random moves, a free matching pair at a time, and one that
 // clears it is an order of real moves, so the verdict stays exact. Before
 // each choice of the split search they run for as long as it has run, in
-// tiles looked at, so that a lost board, which only the search decides,
-// costs at most about twice the work, and a board that can be cleared is
-// cleared by whichever of the two gets there first. Their numbers are their own:
+// tiles looked at, and a board that can be cleared is cleared by whichever
+// of the two gets there first. A board they have not cleared in GAMESMOST
+// games is seldom cleared by them at all, so a lost board, which only the
+// search decides, pays for that many at most. Their numbers are their own:
 // the search goes choice for choice as it would without them. ----
+constexpr int GAMESMOST = 10000;
+int gamesplayed;
 uint64_t playrng;
 unsigned playrandom() {
     playrng ^= playrng << 13;
@@ -846,6 +849,7 @@ void solvestart() {
     rng = 0x9E3779B97F4A7C15u;
     playrng = 0xD1B54A32D192ED03u;
     searchwork = gamework = 0;
+    gamesplayed = 0;
     sincerestart = 0;
     restartlimit = FIRSTRUN;
     buildneighbours();
@@ -939,7 +943,7 @@ int solvestep(int us) {
             sincerestart = 0;
             restartlimit = RESTARTBASE * luby(restarts + 1);
         }
-        while (verdict == SOLVE_THINKING && gamework < searchwork)
+        while (verdict == SOLVE_THINKING && gamework < searchwork && gamesplayed++ < GAMESMOST)
             if (randomgame()) verdict = SOLVE_WIN;
         if (verdict == SOLVE_WIN) break;
         depths blame{};
