@@ -9,6 +9,8 @@ trap 'rm -rf "$scratch"' EXIT
 # home folder of whoever runs the tests.
 export XDG_STATE_HOME=$scratch/state
 failures=0
+# Where the tests that look at the game's window leave their screenshots.
+shots=$bindir/screenshots
 
 fail() {
   echo "FAIL: $*"
@@ -58,6 +60,9 @@ needx() {
     exit "$status"
   fi
 }
+
+# Makes the screenshots' folder, for a test that leaves some there.
+keepshots() { mkdir -p "$shots"; }
 
 # A game directory whose data/ holds the shipped pictures.
 gamedir() {

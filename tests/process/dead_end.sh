@@ -18,8 +18,7 @@ sleep 0.3
 # The prompt area, as a hash of its pixels.
 prompt() { import -window "$window" -crop 140x16+500+318 -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
 plain=$(prompt)
-shots="$bindir/screenshots"
-mkdir -p "$shots"
+keepshots
 
 moves=0
 while read -r a b ax ay bx by verdict; do

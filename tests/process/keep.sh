@@ -3,7 +3,6 @@
 # two games at once, and the bare game writing nothing (tests/process/keep.py).
 . "$(dirname "$0")/common.bash"
 needx
-shots="$bindir/screenshots"
-mkdir -p "$shots"
+keepshots
 python3 "$srcdir/tests/process/keep.py" "$pagoda" "$(gamedir)" "$bindir" "$shots" || fail "the kept game"
 finish

@@ -3,7 +3,6 @@
 # shows no change for those keys.
 . "$(dirname "$0")/common.bash"
 needx
-shots="$bindir/screenshots"
-mkdir -p "$shots"
+keepshots
 python3 "$srcdir/tests/process/keyboard.py" "$pagoda" "$(gamedir)" "$shots" "$bindir/webframes" || fail "playing with the keyboard"
 finish

@@ -2,7 +2,6 @@
 # board by reading the screen and clicking, with undo, redo, F1, F2 and Enter.
 . "$(dirname "$0")/common.bash"
 needx
-shots="$bindir/screenshots"
-mkdir -p "$shots"
+keepshots
 python3 "$srcdir/tests/process/playdeal.py" "$pagoda" "$(gamedir)" "$shots" || fail "playing a deal"
 finish
