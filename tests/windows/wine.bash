@@ -19,9 +19,17 @@ fi
 
 # The prefix is made once, by the first test that runs; wine's menu builder
 # is kept from writing the installer's shortcuts into the desktop's own menus,
-# and no runtime for .NET or web pages is offered.
+# and no runtime for .NET or web pages is offered. Its kernel32.dll is the
+# sign that wineboot finished: a busy two-core machine once left a prefix
+# with its registry written and no DLLs, on which every later test failed to
+# start a program, so a prefix left so is made again from nothing, once.
 export WINEPREFIX=$windowsbuild/wine WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
-(flock 9 && [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1) 9>"$windowsbuild/wine.lock"
+made() { [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; }
+(
+  flock 9
+  made || wineboot -i >/dev/null 2>&1
+  made || { wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"; wineboot -i >/dev/null 2>&1; }
+) 9>"$windowsbuild/wine.lock"
 
 printf '#!/bin/sh\nexec wine "%s/pagoda.exe" "$@"\n' "$windowsout" >"$pagoda"
 chmod +x "$pagoda"
